@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Set-up, build and test on Debian 12. Usage:
+#   ./build.sh run     install what is missing, build the program and start it
+#   ./build.sh test    install what is missing, build both targets and run every test
+#   ./build.sh bench   build the benchmarks (optimised) and run them
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=$(nproc)
+
+packages=(
+    cmake make g++ pkg-config clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+    libfreetype-dev libfontconfig-dev fonts-liberation
+    libpng-dev libjpeg-dev zlib1g-dev
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    xvfb xauth xdotool x11-apps imagemagick
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # dir, cmake args...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    configure_and_build build/release -DMURRELIN_TESTS=OFF
+    cd build/release && exec ./murrelin
+    ;;
+test)
+    install_missing
+    configure_and_build build/test -DMURRELIN_SANITIZE=ON
+    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    (cd build/test && ctest -j "$jobs" --output-on-failure --timeout 600)
+    ;;
+bench)
+    install_missing
+    configure_and_build build/bench -DMURRELIN_TESTS=OFF -DMURRELIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/bench/*/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+*)
+    sed -n '2,5p' "$0"
+    exit 2
+    ;;
+esac
