@@ -124,12 +124,17 @@ public:
     bool startFullscreen;
 
 private:
+    LRESULT HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void RepaintWhilePaused();
+    HRESULT RecoverWindowedDevice(HRESULT failure, bool deviceKept);
     void PlaceViewAtSavedBounds();
     void ReadViewPlacement();
     void BuildDeviceDescription(const DeviceRecord* deviceRecord);
     void ApplyFullscreenCursor();
     void ReadBackBufferDescription();
     void CreateWindows(HINSTANCE instance);
+    void CreateImageWorkspace(HINSTANCE instance);
+    HWND ImagePaneWindow() const;
     void LayOutHalves();
     HRESULT FailStartup(HRESULT failure);
     void StepOnceWhileStopped();
