@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Diagnostics.h"
 #include "MediaFiles.h"
 #include "StringUtilities.h"
 
@@ -79,6 +80,8 @@ LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
+    if (message == WM_SIZE && d3dWindow != nullptr) LayOutHalves();
     return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
 }

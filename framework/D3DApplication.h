@@ -82,6 +82,9 @@ public:
     HRESULT SelectNewDevice();
     HRESULT ForceWindowed();
     void HandleSizeChange();
+    // Splits the frame's client area: the view on the left half, the image
+    // pane on the right half.
+    void LayOutHalves();
 
     CDeviceEnumerator deviceEnumerator;
     DeviceSettings deviceSettings;
@@ -135,7 +138,6 @@ private:
     void CreateWindows(HINSTANCE instance);
     void CreateImageWorkspace(HINSTANCE instance);
     HWND ImagePaneWindow() const;
-    void LayOutHalves();
     HRESULT FailStartup(HRESULT failure);
     void StepOnceWhileStopped();
     bool HasCombo(bool windowedHalf) const;
