@@ -204,7 +204,7 @@ void CD3DApplication::CreateWindows(HINSTANCE instance) {
 HRESULT CD3DApplication::Create(HINSTANCE instance) {
     frameworkInstance = instance;
 
-    direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    direct3D = Direct3DCreate9(D3D9b_SDK_VERSION);
     if (direct3D == nullptr) return ReportError(D3DAPPERR_NODIRECT3D, ErrorReportKind::MustExit);
 
     // A desktop mode that cannot be read ends the start-up like the other
