@@ -82,6 +82,7 @@ LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
 LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
-    if (message == WM_SIZE && d3dWindow != nullptr) LayOutHalves();
+    // While fullscreen the view covers the screen and keeps its place.
+    if (message == WM_SIZE && d3dWindow != nullptr && windowed) LayOutHalves();
     return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
 }

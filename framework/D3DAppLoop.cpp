@@ -54,6 +54,7 @@ int CD3DApplication::Run() {
 }
 
 HRESULT CD3DApplication::RenderFrame() {
+    if (device == nullptr) return S_OK;
     if (deviceLost) {
         const HRESULT level = device->TestCooperativeLevel();
         if (FAILED(level)) {
