@@ -12,14 +12,8 @@ int statsFrameCount = 0;
 // is kept in double precision; a float would lose the fraction of a second.
 double statsLastTime = 0.0;
 
-namespace {
-
-const int kAcceleratorTable = 113;
-
-}  // namespace
-
 int CD3DApplication::Run() {
-    HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(kAcceleratorTable));
+    HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(IDR_MAIN_ACCEL));
     MSG message;
     memset(&message, 0, sizeof(message));
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);

@@ -13,27 +13,16 @@ HINSTANCE frameworkInstance = nullptr;
 
 namespace {
 
-const int kAppIcon = 101;
-const int kFrameMenu = 141;
-const int kToolbarBitmap = 146;
-const int kSettingsDialogOptions = 150;
-const int kCommandOptions = 40052;
 const DWORD kFrameStyle = 0x10CF0000;  // visible overlapped window with sizing frame and boxes
 const DWORD kViewStyle = 0x50000000;   // visible child
 const DWORD kToolbarStyle = 0x54000101;
-const int kZoomInCommand = 40046;
-const int kZoomOutCommand = 40047;
-const int kUpdateMeshCommand = 40054;
-const int kMoveModeCommand = 40055;
-const int kScaleModeCommand = 40056;
-const int kRotateModeCommand = 40057;
 
 void RegisterWindowClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure) {
     WNDCLASSA windowClass = {};
     windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kAppIcon));
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN_ICON));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = name;
@@ -139,8 +128,8 @@ LRESULT CALLBACK AlternateWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
             DestroyWindow(hWnd);
             return 0;
         }
-        if (LOWORD(wParam) == kCommandOptions) {
-            DialogBoxParamA(frameworkInstance, MAKEINTRESOURCEA(kSettingsDialogOptions), hWnd, nullptr, 0);
+        if (LOWORD(wParam) == IDM_MAPTEXTURECOORDS) {
+            DialogBoxParamA(frameworkInstance, MAKEINTRESOURCEA(IDD_OPTIONS), hWnd, nullptr, 0);
             return 0;
         }
         break;
@@ -174,7 +163,7 @@ void CD3DApplication::CreateWindows(HINSTANCE instance) {
     windowStyle = kFrameStyle;
     childWindowStyle = kViewStyle;
 
-    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(kFrameMenu));
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MENU));
     frameWindow = CreateWindowExA(0, "D3D Window Parent", "Murrelin", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 700,
                                   700, nullptr, menu, instance, nullptr);
     d3dWindow = CreateWindowExA(0, "D3D Window", windowTitle, childWindowStyle, 0, 0, 300, 300, frameWindow, nullptr,
@@ -185,18 +174,18 @@ void CD3DApplication::CreateWindows(HINSTANCE instance) {
     HWND paneWindow = ImagePaneWindow();
     if (paneWindow != nullptr) {
         TBBUTTON buttons[8] = {
-            ToolbarButton(0, kZoomInCommand, TBSTYLE_BUTTON, TBSTATE_ENABLED),
-            ToolbarButton(1, kZoomOutCommand, TBSTYLE_BUTTON, TBSTATE_ENABLED),
+            ToolbarButton(0, IDM_ZOOMIN, TBSTYLE_BUTTON, TBSTATE_ENABLED),
+            ToolbarButton(1, IDM_ZOOMOUT, TBSTYLE_BUTTON, TBSTATE_ENABLED),
             ToolbarButton(0, 0, TBSTYLE_SEP, 0),
-            ToolbarButton(2, kUpdateMeshCommand, TBSTYLE_BUTTON, TBSTATE_ENABLED),
+            ToolbarButton(2, IDM_UPDATEMESH, TBSTYLE_BUTTON, TBSTATE_ENABLED),
             ToolbarButton(0, 0, TBSTYLE_SEP, 0),
-            ToolbarButton(3, kMoveModeCommand, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
-            ToolbarButton(4, kScaleModeCommand, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
-            ToolbarButton(5, kRotateModeCommand, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
+            ToolbarButton(3, IDM_MOVEMODE, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
+            ToolbarButton(4, IDM_SCALEMODE, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
+            ToolbarButton(5, IDM_ROTATEMODE, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED),
         };
-        HWND toolbar = CreateToolbarEx(paneWindow, kToolbarStyle, 0, 8, instance, kToolbarBitmap, buttons, 8, 0, 0,
+        HWND toolbar = CreateToolbarEx(paneWindow, kToolbarStyle, 0, 8, instance, IDB_TOOLBAR, buttons, 8, 0, 0,
                                        0, 0, sizeof(TBBUTTON));
-        SendMessageA(toolbar, TB_CHECKBUTTON, kMoveModeCommand, MAKELPARAM(TRUE, 0));
+        SendMessageA(toolbar, TB_CHECKBUTTON, IDM_MOVEMODE, MAKELPARAM(TRUE, 0));
     }
     LayOutHalves();
 }
@@ -204,7 +193,8 @@ void CD3DApplication::CreateWindows(HINSTANCE instance) {
 HRESULT CD3DApplication::Create(HINSTANCE instance) {
     frameworkInstance = instance;
 
-    direct3D = Direct3DCreate9(D3D9b_SDK_VERSION);
+    // The SDK version the program was built against.
+    direct3D = Direct3DCreate9(31);
     if (direct3D == nullptr) return ReportError(D3DAPPERR_NODIRECT3D, ErrorReportKind::MustExit);
 
     // A desktop mode that cannot be read ends the start-up like the other

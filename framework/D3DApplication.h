@@ -7,6 +7,7 @@
 
 #include "DeviceEnumerator.h"
 #include "DeviceSettings.h"
+#include "resource.h"
 
 class ImageGroup;
 
@@ -25,15 +26,6 @@ const HRESULT D3DAPPERR_NONZEROREFCOUNT = static_cast<HRESULT>(0x8200000A);
 const HRESULT D3DAPPERR_MEDIANOTFOUND = static_cast<HRESULT>(0x8200000B);
 const HRESULT D3DAPPERR_RESETFAILED = static_cast<HRESULT>(0x8200000C);
 const HRESULT D3DAPPERR_NULLREFDEVICE = static_cast<HRESULT>(0x8200000D);
-
-// Framework commands (the low word of WM_COMMAND's wParam).
-enum FrameworkCommand {
-    IDM_CHANGEDEVICE = 40002,
-    IDM_TOGGLEFULLSCREEN = 40003,
-    IDM_TOGGLESTART = 40004,
-    IDM_SINGLESTEP = 40005,
-    IDM_EXIT = 40006,
-};
 
 class CD3DApplication {
 public:
