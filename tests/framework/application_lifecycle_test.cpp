@@ -148,16 +148,9 @@ TEST_F(LifecycleTest, NoFramesWhilePaused) {
 
 TEST_F(LifecycleTest, RunsFramesWhileIdleAndEndsOnExitCommand) {
     app.TakeCalls();
-    // Let a few idle turns pass before the command arrives.
-    SetTimer(app.frameWindow, 1, 50, nullptr);
-    struct Closer {
-        static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-            PostMessageA(currentApplication->d3dWindow, WM_COMMAND, IDM_EXIT, 0);
-        }
-    };
-    SetTimer(nullptr, 0, 100, Closer::OnTimer);
+    app.exitAfterFrames = 5;
     EXPECT_EQ(0, app.Run());
-    EXPECT_GT(app.framesRendered, 0);
+    EXPECT_EQ(5, app.framesRendered);
     EXPECT_EQ(nullptr, app.d3dWindow);
     EXPECT_EQ(nullptr, app.device);
     EXPECT_EQ(nullptr, app.direct3D);

@@ -14,6 +14,10 @@ public:
     HRESULT restoreResult = S_OK;
     bool refuseEveryDevice = false;
     int framesRendered = 0;
+    // Posts the exit command after this many frames (0: never).
+    int exitAfterFrames = 0;
+
+    RecordingApp() { deviceEnumerator.usesDepthBuffer = true; }
 
     HRESULT ConfirmDeviceCaps(const D3DCAPS9*, DWORD, D3DFORMAT, D3DFORMAT) override {
         return refuseEveryDevice ? E_FAIL : S_OK;
@@ -27,6 +31,7 @@ public:
     HRESULT UpdateFrame() override { return Record("Update", S_OK); }
     HRESULT RenderScene() override {
         ++framesRendered;
+        if (framesRendered == exitAfterFrames) PostMessageA(d3dWindow, WM_COMMAND, IDM_EXIT, 0);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
         return S_OK;
     }
