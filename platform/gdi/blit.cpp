@@ -46,9 +46,11 @@ void stretchBlit(DeviceContext& dst, int dx, int dy, int dw, int dh, const BlitS
         return;
     }
     bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
-    int destLeft = std::min(dx, dx + dw) + dst.origin.x, destTop = std::min(dy, dy + dh) + dst.origin.y;
+    // A negative extent runs back from its start point, which stays inside.
+    auto start = [](int p, int n) { return n < 0 ? p + n + 1 : p; };
+    int destLeft = start(dx, dw) + dst.origin.x, destTop = start(dy, dh) + dst.origin.y;
     int destWidth = std::abs(dw), destHeight = std::abs(dh);
-    int srcLeft = std::min(sx, sx + sw), srcTop = std::min(sy, sy + sh);
+    int srcLeft = start(sx, sw), srcTop = start(sy, sh);
     int srcWidth = std::abs(sw), srcHeight = std::abs(sh);
     RECT destRect{destLeft, destTop, destLeft + destWidth, destTop + destHeight};
     if (rectEmpty(intersectRects(destRect, dst.clipBounds))) return;
