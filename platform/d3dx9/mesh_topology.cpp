@@ -1,10 +1,10 @@
 // Adjacency by shared edges; point representatives by position or by adjacency.
-#include "mesh_topology.h"
-
 #include <algorithm>
 #include <math.h>
 #include <numeric>
 #include <string.h>
+
+#include "mesh_topology.h"
 
 namespace d3dx {
 
@@ -82,7 +82,7 @@ std::vector<uint32_t> adjacencyFromPointReps(const uint32_t* indices, uint32_t f
         for (uint8_t k = 0; k < 3; ++k) {
             uint32_t a = rep(indices[3 * f + k]), b = rep(indices[3 * f + (k + 1) % 3]);
             if (a == b) continue;  // a collapsed edge joins nothing
-            uint32_t lo = std::min(a, b), hi = std::max(a, b);
+            uint32_t lo = (std::min)(a, b), hi = (std::max)(a, b);
             edges.push_back({((uint64_t)lo << 32) | hi, f, k, a < b});
         }
     }

@@ -1,8 +1,8 @@
 // Greedy strip building over directed edges: a strip grows by the face that continues its
 // last edge in the direction its winding demands.
-#include "strips.h"
-
 #include <algorithm>
+
+#include "strips.h"
 
 namespace d3dx {
 

@@ -1,9 +1,9 @@
 // Greedy ordering by vertex scores: a vertex scores for its place in a simulated LRU cache and
 // for how few faces still need it; each step takes the best face touching the cache.
-#include "vertex_cache_order.h"
-
 #include <algorithm>
 #include <math.h>
+
+#include "vertex_cache_order.h"
 
 namespace d3dx {
 

@@ -1,9 +1,9 @@
 // Angle-weighted vertex normals: a vertex's normal does not change when a neighbouring face is
 // cut into more triangles.
-#include "vertex_normals.h"
-
 #include <math.h>
 #include <string.h>
+
+#include "vertex_normals.h"
 
 namespace d3dx {
 

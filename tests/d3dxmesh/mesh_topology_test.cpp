@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include "d3dx9/mesh_topology.h"
 #include "d3dx9/vertex_normals.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <numeric>
 #include <set>
 
-#include "d3dx9/mesh_optimize.h"
+#include "d3dx9/optimize_plan.h"
 #include "test_meshes.h"
 
 namespace {
