@@ -41,6 +41,7 @@ struct DeviceContext {
     DcState state;
     std::vector<DcState> saved;
     bool changedSinceNotify = false;
+    unsigned styleStep = 0;  // dash position carried from one LineTo to the next
     bool releasable = false;  // made by GetDC / BeginPaint: ReleaseDC ends it
 
     // Derived from the above by refresh(): the clip in surface coordinates.

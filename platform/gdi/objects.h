@@ -13,7 +13,7 @@ namespace plat::gdi {
 
 struct Pen {
     int style = PS_SOLID;  // PS_* style bits (cosmetic styles only are drawn as styled)
-    int width = 1;
+    int width = 0;  // logical units; 0 is one pixel whatever the mapping
     COLORREF color = 0;
     bool followsDcColor = false;  // DC_PEN
 };

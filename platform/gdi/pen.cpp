@@ -8,7 +8,7 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
     int kind = style & PS_STYLE_MASK;
     if (kind > PS_ALTERNATE) return nullptr;
     auto pen = std::make_shared<Pen>();
-    pen->width = width < 1 ? 1 : width;
+    pen->width = width < 0 ? 0 : width;  // 0: one pixel whatever the mapping
     // Styled pens wider than one pixel draw solid.
     if (pen->width > 1 && kind != PS_NULL && kind != PS_INSIDEFRAME) kind = PS_SOLID;
     pen->style = kind;

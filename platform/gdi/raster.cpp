@@ -23,7 +23,7 @@ uint32_t penPixel(const DeviceContext& dc, const Pen& pen) {
 Paint brushPaint(const DeviceContext& dc, const Brush* brush) {
     Paint p;
     if (!brush || brush->style == BS_NULL) return p;
-    if (brush->style == BS_SOLID) return solidPaint(toPixel(brushColorRef(dc, *brush)));
+    if (brush->style == BS_SOLID) return solidPaint(deviceColor(dc, toPixel(brushColorRef(dc, *brush))));
     p.kind = Paint::Pattern;
     p.originX = dc.state.brushOrigin.x + dc.origin.x;
     p.originY = dc.state.brushOrigin.y + dc.origin.y;
@@ -32,7 +32,7 @@ Paint brushPaint(const DeviceContext& dc, const Brush* brush) {
         p.tile.resize(64);
         bool opaque = dc.state.bkMode == OPAQUE;
         if (!opaque) p.skip.resize(64);
-        uint32_t ink = toPixel(brush->color), gap = toPixel(dc.state.bkColor);
+        uint32_t ink = deviceColor(dc, toPixel(brush->color)), gap = deviceColor(dc, toPixel(dc.state.bkColor));
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 bool on = hatchPixel(brush->hatch, x, y);
@@ -47,7 +47,7 @@ Paint brushPaint(const DeviceContext& dc, const Brush* brush) {
     p.tileHeight = pattern->height;
     p.tile = pattern->pixels;
     if (brush->monoPattern) {
-        uint32_t fg = toPixel(dc.state.textColor), bg = toPixel(dc.state.bkColor);
+        uint32_t fg = deviceColor(dc, toPixel(dc.state.textColor)), bg = deviceColor(dc, toPixel(dc.state.bkColor));
         for (uint32_t& px : p.tile) px = (px & kPixelMask) ? bg : fg;
     }
     return p;

@@ -35,6 +35,12 @@ Paint solidPaint(uint32_t pixel);
 Paint brushPaint(const DeviceContext& dc, const Brush* brush);
 uint32_t penPixel(const DeviceContext& dc, const Pen& pen);
 uint32_t brushColorRef(const DeviceContext& dc, const Brush& brush);
+// The colour a monochrome bitmap can hold for a pixel colour: black or white, whichever is nearer.
+inline uint32_t deviceColor(const DeviceContext& dc, uint32_t pixel) {
+    if (!dc.isMemory() || !dc.state.bitmapObject || dc.state.bitmapObject->bitsPixel != 1) return pixel;
+    unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    return sum >= 384 ? 0x00FFFFFFu : 0u;
+}
 
 // Rectangles and spans in surface coordinates (device coordinates plus dc.origin),
 // clipped to the DC's clip.
