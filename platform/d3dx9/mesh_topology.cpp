@@ -5,17 +5,11 @@
 #include <string.h>
 
 #include "mesh_topology.h"
+#include "nearby_positions.h"
 
 namespace d3dx {
 
 namespace {
-
-float coordinate(const float* positions, uint32_t stride, uint32_t vertex, int axis) {
-    float value;
-    memcpy(&value, reinterpret_cast<const unsigned char*>(positions) + (size_t)vertex * stride + axis * sizeof(float),
-           sizeof(float));
-    return value;
-}
 
 struct DisjointSets {
     std::vector<uint32_t> parent;
@@ -50,25 +44,8 @@ struct EdgeUse {
 std::vector<uint32_t> pointRepsFromPositions(const float* positions, uint32_t stride, uint32_t vertexCount,
                                              float epsilon) {
     DisjointSets sets(vertexCount);
-    std::vector<uint32_t> order(vertexCount);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        float xa = coordinate(positions, stride, a, 0), xb = coordinate(positions, stride, b, 0);
-        return xa < xb || (xa == xb && a < b);
-    });
-    float tolerance = epsilon < 0.0f ? 0.0f : epsilon;
-    // sweep along x; only vertices within the tolerance in x can match
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        uint32_t a = order[i];
-        float xa = coordinate(positions, stride, a, 0);
-        for (uint32_t j = i + 1; j < vertexCount; ++j) {
-            uint32_t b = order[j];
-            if (coordinate(positions, stride, b, 0) - xa > tolerance) break;
-            if (fabsf(coordinate(positions, stride, b, 1) - coordinate(positions, stride, a, 1)) <= tolerance &&
-                fabsf(coordinate(positions, stride, b, 2) - coordinate(positions, stride, a, 2)) <= tolerance)
-                sets.join(a, b);
-        }
-    }
+    forEachNearPair(reinterpret_cast<const unsigned char*>(positions), stride, vertexCount, epsilon,
+                    [&](uint32_t a, uint32_t b) { sets.join(a, b); });
     return sets.roots();
 }
 

@@ -5,6 +5,7 @@
 
 #include "mesh.h"
 #include "mesh_access.h"
+#include "nearby_positions.h"
 #include "vertex_format.h"
 
 namespace d3dx {
@@ -54,8 +55,7 @@ bool sameVertex(const BYTE* a, const BYTE* b, const D3DVERTEXELEMENT9* decl, con
 
 }  // namespace d3dx
 
-// Each vertex is replaced by the first earlier vertex it matches (compared in position order,
-// so the cost stays near n log n for ordinary meshes); unless DONOTREMOVEVERTICES is given,
+// Each group of matching vertices is replaced by its lowest-numbered vertex; unless DONOTREMOVEVERTICES is given,
 // vertices no face uses any more are removed, the others keeping their order. Faces keep
 // their order; the face remap is the identity.
 HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPSILONS* pEpsilons,
@@ -83,32 +83,20 @@ HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPS
     {
         d3dx::VertexLock lock(pMesh, D3DLOCK_READONLY);
         if (FAILED(lock.result())) return lock.result();
-        auto x = [&](uint32_t v) {
-            float value;
-            memcpy(&value, lock.data() + (size_t)v * stride + position->Offset, 4);
-            return value;
-        };
-        std::vector<uint32_t> order(vertexCount);
-        for (uint32_t v = 0; v < vertexCount; ++v) order[v] = v;
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return x(a) < x(b) || (x(a) == x(b) && a < b); });
         for (uint32_t v = 0; v < vertexCount; ++v) target[v] = v;
         auto root = [&](uint32_t v) {
             while (target[v] != v) v = target[v] = target[target[v]];
             return v;
         };
         bool positionsOnly = (Flags & D3DXWELDEPSILONS_WELDALL) != 0;
-        for (uint32_t i = 0; i < vertexCount; ++i) {
-            uint32_t a = order[i];
-            for (uint32_t j = i + 1; j < vertexCount && x(order[j]) - x(a) <= eps.Position; ++j) {
-                uint32_t b = order[j];
-                uint32_t ra = root(a), rb = root(b);
-                if (ra == rb) continue;
-                if (!d3dx::sameVertex(lock.data() + (size_t)a * stride, lock.data() + (size_t)b * stride, decl, eps,
-                                      positionsOnly))
-                    continue;
-                target[(std::max)(ra, rb)] = (std::min)(ra, rb);  // the lowest vertex of a group stands for it
-            }
-        }
+        d3dx::forEachNearPair(lock.data() + position->Offset, stride, vertexCount, eps.Position, [&](uint32_t a, uint32_t b) {
+            uint32_t ra = root(a), rb = root(b);
+            if (ra == rb) return;
+            if (!d3dx::sameVertex(lock.data() + (size_t)a * stride, lock.data() + (size_t)b * stride, decl, eps,
+                                  positionsOnly))
+                return;
+            target[(std::max)(ra, rb)] = (std::min)(ra, rb);  // the lowest vertex of a group stands for it
+        });
         for (uint32_t v = 0; v < vertexCount; ++v) target[v] = root(v);
     }
     for (uint32_t& i : indices)
