@@ -1,8 +1,8 @@
 // ID3DXBuffer: a block of memory with a reference count.
 #include <new>
 #include <vector>
+
 #include "d3dx9core.h"
-#include "result_codes.h"
 
 namespace {
 
