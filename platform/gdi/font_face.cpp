@@ -13,6 +13,9 @@
 #include <tuple>
 #include "gdi/device_context.h"
 
+// fontconfig keeps a few allocations for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace plat::gdi {
 
 namespace {
