@@ -209,6 +209,7 @@ private:
     void applyPipelineState(const PipelineKey& key);
     bool bindVertexStreams(const Elements& elements, GLuint userBuffer, UINT userStride, const BYTE* userBase);
     const Elements* currentElements();
+    bool streamsCover(const Elements& elements, uint64_t vertexEnd) const;
 
     ULONG refs_ = 1;
     Direct3D* direct3D_;
