@@ -244,13 +244,7 @@ bool Device::streamsCover(const Elements& elements, uint64_t vertexEnd) const {
 }
 
 const Elements* Device::currentElements() {
-    if (state_.declaration) return &state_.declaration->elements();
-    if (!state_.fvf) return nullptr;
-    if (state_.fvf != lastFvf_) {
-        if (!elementsFromFvf(state_.fvf, &fvfElements_)) return nullptr;
-        lastFvf_ = state_.fvf;
-    }
-    return &fvfElements_;
+    return state_.declaration ? &state_.declaration->elements() : nullptr;
 }
 
 bool Device::drawingAllowed() const { return cooperation_ == Cooperation::Operational; }
