@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdio>
+
+#include "d3dx9.h"
 #include "d3dx9/image_decode.h"
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
@@ -31,18 +34,25 @@ xfile::Geometry bigMesh() {
     return g;
 }
 
+// Through D3DXLoadMeshFromXA from a file on disk: parse, merge, build the mesh, adjacency
+// and materials, as the program's load does.
 void loadMesh(benchmark::State& state, xfile::Encoding encoding) {
     std::vector<uint8_t> file;
     xfile::writeGeometry(bigMesh(), encoding, false, file);
+    std::string path = "/tmp/bench_d3dxfiles_mesh.x";
+    xfile::writeFileAtomically(path, file);
     for (auto _ : state) {
-        xfile::Scene scene;
-        xfile::Geometry g;
-        xfile::readScene(file.data(), file.size(), scene);
-        xfile::buildGeometry(scene, g);
-        std::vector<uint32_t> adjacency;
-        xfile::computeAdjacency(g, adjacency);
-        benchmark::DoNotOptimize(adjacency.data());
+        ID3DXMesh* mesh = nullptr;
+        ID3DXBuffer *adjacency = nullptr, *materials = nullptr;
+        DWORD count = 0;
+        if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, &adjacency, &materials, nullptr, &count,
+                                      &mesh))) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        mesh->Release(), adjacency->Release(), materials->Release();
     }
+    std::remove(path.c_str());
     state.counters["faces"] = 200000;
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
