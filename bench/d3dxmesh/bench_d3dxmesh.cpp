@@ -117,3 +117,31 @@ void BM_CloneMeshFVF(benchmark::State& state) {
 BENCHMARK(BM_CloneMeshFVF)->Arg(kFvf)->Arg(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// What the program does per vertex marker: a 12-face box optimised, turned into a single strip
+// and into strips, and cloned for the device.
+void BM_MarkerPreparation(benchmark::State& state) {
+    LPD3DXMESH box = nullptr;
+    D3DXCreateBox(nullptr, 1, 1, 1, &box, nullptr);
+    for (auto _ : state) {
+        LPD3DXMESH sorted = nullptr, copy = nullptr;
+        LPDIRECT3DINDEXBUFFER9 single = nullptr, many = nullptr;
+        LPD3DXBUFFER lengths = nullptr;
+        DWORD count = 0, strips = 0;
+        box->Optimize(D3DXMESHOPT_ATTRSORT | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &sorted);
+        D3DXConvertMeshSubsetToSingleStrip(sorted, 0, D3DXMESH_IB_MANAGED, &single, &count);
+        D3DXConvertMeshSubsetToStrips(sorted, 0, D3DXMESH_IB_MANAGED, &many, nullptr, &lengths, &strips);
+        sorted->CloneMeshFVF(D3DXMESH_MANAGED | D3DXMESH_VB_WRITEONLY, sorted->GetFVF(), nullptr, &copy);
+        copy->Release();
+        lengths->Release();
+        many->Release();
+        single->Release();
+        sorted->Release();
+    }
+    box->Release();
+}
+BENCHMARK(BM_MarkerPreparation)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
