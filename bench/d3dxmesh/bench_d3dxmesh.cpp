@@ -86,17 +86,38 @@ void BM_ConvertToSingleStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertToSingleStrip)->Unit(benchmark::kMillisecond);
 
+// Vertices missed per face by a 16-entry FIFO vertex cache.
+double cacheMissesPerFace(ID3DXMesh* mesh) {
+    WORD* indices = nullptr;
+    mesh->LockIndexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&indices));
+    std::vector<WORD> cache;
+    size_t misses = 0;
+    for (DWORD i = 0; i < mesh->GetNumFaces() * 3; ++i) {
+        if (std::find(cache.begin(), cache.end(), indices[i]) != cache.end()) continue;
+        ++misses;
+        cache.push_back(indices[i]);
+        if (cache.size() > 16) cache.erase(cache.begin());
+    }
+    mesh->UnlockIndexBuffer();
+    return (double)misses / mesh->GetNumFaces();
+}
+
 void BM_Optimize(benchmark::State& state) {
     LPD3DXMESH mesh = makeGrid(8);
     DWORD flags = (DWORD)state.range(0);
+    double missesPerFace = 0;
     for (auto _ : state) {
         LPD3DXMESH out = nullptr;
         if (FAILED(mesh->Optimize(flags | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &out))) {
             state.SkipWithError("Optimize failed");
             break;
         }
+        state.PauseTiming();
+        missesPerFace = cacheMissesPerFace(out);
+        state.ResumeTiming();
         out->Release();
     }
+    state.counters["misses_per_face"] = missesPerFace;
     mesh->Release();
 }
 BENCHMARK(BM_Optimize)->Arg(D3DXMESHOPT_ATTRSORT)->Arg(D3DXMESHOPT_VERTEXCACHE)->Unit(benchmark::kMillisecond);
