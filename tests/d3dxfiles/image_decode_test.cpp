@@ -304,6 +304,17 @@ std::vector<HostileImage> hostile() {
         {"png_truncated", [] { Bytes p = png(kPicture, false); p.resize(p.size() / 2); return p; }()},
         {"png_bad_crc", [] { Bytes p = png(kPicture, false); p[30] ^= 0xFF; return p; }()},
         {"jpeg_truncated_header", [] { Bytes j = jpeg(kPicture, false); j.resize(20); return j; }()},
+        {"jpeg_size_far_beyond_its_data", [] {
+             Bytes j = jpeg(kPicture, false);
+             for (size_t i = 0; i + 9 < j.size(); ++i)
+                 if (j[i] == 0xFF && j[i + 1] == 0xC0) j[i + 5] = j[i + 7] = 0x60;  // 24576 x 24576 ... 0x6000
+             return j;
+         }()},
+        {"png_size_far_beyond_its_data", [] {
+             Bytes p = png(kPicture, false);
+             p[16] = p[20] = 0, p[17] = p[21] = 0x40;  // 16384 x 16384 (the header CRC then fails too)
+             return p;
+         }()},
         {"jpeg_truncated_data", [] { Bytes j = jpeg(kPicture, false); j.resize(j.size() - 40); return j; }()},
     };
 }
