@@ -1,45 +1,11 @@
-// Program entry: until the framework stands, a frame window and a message loop.
+// The program's entry: prepare the options and hand control to the framework.
 #include <windows.h>
+#include <commctrl.h>
 
-namespace {
+#include "MyD3DApplication.h"
 
-const char kFrameClass[] = "D3D Window Parent";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE) PostMessageA(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = FrameProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kFrameClass;
-    RegisterClassA(&wc);
-
-    HWND frame = CreateWindowExA(0, kFrameClass, "Murrelin", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 700,
-                                 700, nullptr, nullptr, instance, nullptr);
-    if (!frame) return 1;
-    ShowWindow(frame, showCommand);
-    UpdateWindow(frame);
-
-    MSG msg;
-    BOOL got;
-    while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0 && got != -1) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    InitCommonControls();
+    if (FAILED(theApp.Create(instance))) return 0;
+    return theApp.Run();
 }

@@ -16,6 +16,10 @@
 #define _countof(a) (sizeof(a) / sizeof((a)[0]))
 #endif
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // Floating point to digits: at most `digits` significant digits, no sign, no point;
 // the decimal point's position goes to *decimalPoint and the sign to *sign.
 char* _ecvt(double value, int digits, int* decimalPoint, int* sign);
@@ -43,3 +47,7 @@ char* _getcwd(char* buffer, int size);
 int _chdir(const char* path);
 int _access(const char* path, int mode);
 int _unlink(const char* path);
+
+#ifdef __cplusplus
+}
+#endif

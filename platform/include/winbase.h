@@ -134,6 +134,10 @@ typedef int(WINAPI* FARPROC)();
 #define MoveMemory(dst, src, len) memmove((dst), (src), (len))
 #define SecureZeroMemory(dst, len) memset((dst), 0, (len))
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // errors
 DWORD WINAPI GetLastError(void);
 VOID WINAPI SetLastError(DWORD error);
@@ -234,3 +238,7 @@ int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 #define lstrcmpi lstrcmpiA
 
 DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+
+#ifdef __cplusplus
+}
+#endif

@@ -648,39 +648,6 @@ typedef struct tagPAINTSTRUCT {
 #define SM_CYVIRTUALSCREEN 79
 #define SM_CMONITORS 80
 
-// ---- system colours
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_ACTIVECAPTION 2
-#define COLOR_INACTIVECAPTION 3
-#define COLOR_MENU 4
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWFRAME 6
-#define COLOR_MENUTEXT 7
-#define COLOR_WINDOWTEXT 8
-#define COLOR_CAPTIONTEXT 9
-#define COLOR_ACTIVEBORDER 10
-#define COLOR_INACTIVEBORDER 11
-#define COLOR_APPWORKSPACE 12
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
-#define COLOR_BTNFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_INACTIVECAPTIONTEXT 19
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DDKSHADOW 21
-#define COLOR_3DLIGHT 22
-#define COLOR_INFOTEXT 23
-#define COLOR_INFOBK 24
-#define COLOR_DESKTOP COLOR_BACKGROUND
-#define COLOR_3DFACE COLOR_BTNFACE
-#define COLOR_3DSHADOW COLOR_BTNSHADOW
-#define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_BTNHILIGHT COLOR_BTNHIGHLIGHT
-
 // ---- cursors and icons (system resource ids)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
@@ -774,6 +741,10 @@ typedef struct tagMONITORINFO {
     RECT rcWork;
     DWORD dwFlags;
 } MONITORINFO, *LPMONITORINFO;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // classes
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
@@ -941,8 +912,6 @@ BOOL WINAPI MessageBeep(UINT type);
 
 // metrics and system
 int WINAPI GetSystemMetrics(int index);
-DWORD WINAPI GetSysColor(int index);
-HBRUSH WINAPI GetSysColorBrush(int index);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags);
 HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags);
@@ -974,6 +943,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 #define LoadCursor LoadCursorA
 #define LoadIcon LoadIconA
+
+#ifdef __cplusplus
+}
+#endif
 
 // Declarations owned by other areas of the layer.
 #include "winuser_gdi.h"

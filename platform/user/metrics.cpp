@@ -8,35 +8,6 @@ using namespace plat::user;
 
 namespace {
 
-const COLORREF kSysColours[] = {
-    RGB(212, 208, 200),  // COLOR_SCROLLBAR
-    RGB(58, 110, 165),   // COLOR_BACKGROUND
-    RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
-    RGB(128, 128, 128),  // COLOR_INACTIVECAPTION
-    RGB(212, 208, 200),  // COLOR_MENU
-    RGB(255, 255, 255),  // COLOR_WINDOW
-    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),        // COLOR_MENUTEXT
-    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
-    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
-    RGB(212, 208, 200),  // COLOR_ACTIVEBORDER
-    RGB(212, 208, 200),  // COLOR_INACTIVEBORDER
-    RGB(128, 128, 128),  // COLOR_APPWORKSPACE
-    RGB(10, 36, 106),    // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
-    RGB(212, 208, 200),  // COLOR_BTNFACE
-    RGB(128, 128, 128),  // COLOR_BTNSHADOW
-    RGB(128, 128, 128),  // COLOR_GRAYTEXT
-    RGB(0, 0, 0),        // COLOR_BTNTEXT
-    RGB(212, 208, 200),  // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
-    RGB(64, 64, 64),     // COLOR_3DDKSHADOW
-    RGB(212, 208, 200),  // COLOR_3DLIGHT
-    RGB(0, 0, 0),        // COLOR_INFOTEXT
-    RGB(255, 255, 225),  // COLOR_INFOBK
-};
-constexpr int kSysColourCount = sizeof(kSysColours) / sizeof(kSysColours[0]);
-
 const HMONITOR kMonitor = handleFromValue<HMONITOR>(0x7E000001);
 
 RECT screenRect() { return desktop()->rect; }
@@ -95,15 +66,6 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CMOUSEBUTTONS: return 3;
     default: return 0;
     }
-}
-
-DWORD WINAPI GetSysColor(int index) { return (index >= 0 && index < kSysColourCount) ? kSysColours[index] : 0; }
-
-HBRUSH WINAPI GetSysColorBrush(int index) {
-    static HBRUSH brushes[kSysColourCount] = {};
-    if (index < 0 || index >= kSysColourCount) return nullptr;
-    if (!brushes[index]) brushes[index] = CreateSolidBrush(kSysColours[index]);
-    return brushes[index];
 }
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID data, UINT) {

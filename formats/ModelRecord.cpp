@@ -1,0 +1,5 @@
+#include "ModelRecord.h"
+
+ModelRecord theModel;
+ObjectRecord* currentObject = nullptr;
+ObjectRecord* scratchObjectRecord = nullptr;

@@ -1,0 +1,181 @@
+// The framework's common message procedure: pausing, size changes, the cursor
+// while fullscreen, the framework's commands and the shut-down.
+#include "D3DApplication.h"
+#include "Diagnostics.h"
+#include "Timer.h"
+
+namespace {
+
+const WPARAM kPowerQuerySuspend = 0;
+const WPARAM kPowerResumeSuspend = 7;
+
+bool IsSwallowedFullscreenSysCommand(WPARAM command) {
+    return command == SC_MOVE || command == SC_SIZE || command == SC_MAXIMIZE || command == SC_KEYMENU ||
+           command == SC_MONITORPOWER;
+}
+
+}  // namespace
+
+LRESULT CD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CD3DApplication::MsgProc");
+    if (message == WM_PAINT) {
+        RepaintWhilePaused();
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hWnd, &paint);
+        MoveToEx(dc, 30, 30, nullptr);
+        LineTo(dc, 40, 40);
+        EndPaint(hWnd, &paint);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+    return HandleFrameworkMessage(hWnd, message, wParam, lParam);
+}
+
+LRESULT CD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN CD3DApplication::MsgProcMain");
+    if (message == WM_PAINT) {
+        RepaintWhilePaused();
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+    return HandleFrameworkMessage(hWnd, message, wParam, lParam);
+}
+
+// Keeps the view painted while the loop renders nothing.
+void CD3DApplication::RepaintWhilePaused() {
+    if (device != nullptr && !active && windowed && deviceObjectsCreated && deviceObjectsRestored) {
+        RenderScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+LRESULT CD3DApplication::HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = 100;
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.y = 100;
+        break;
+    case WM_ENTERSIZEMOVE:
+        Pause(true);
+        break;
+    case WM_EXITSIZEMOVE:
+        Pause(false);
+        HandleSizeChange();
+        break;
+    case WM_SIZE:
+        if (windowed && d3dWindow != nullptr) windowStyle = static_cast<DWORD>(GetWindowLongA(d3dWindow, GWL_STYLE));
+        if (wParam == SIZE_MINIMIZED) {
+            if (clipCursorWhenFullscreen && !windowed) ClipCursor(nullptr);
+            Pause(true);
+            minimized = true;
+            maximized = false;
+        } else if (wParam == SIZE_MAXIMIZED) {
+            if (minimized) Pause(false);
+            minimized = false;
+            maximized = true;
+            HandleSizeChange();
+        } else if (wParam == SIZE_RESTORED) {
+            if (maximized) {
+                maximized = false;
+                HandleSizeChange();
+            } else if (minimized) {
+                Pause(false);
+                minimized = false;
+                HandleSizeChange();
+            }
+        }
+        break;
+    case WM_SETCURSOR:
+        if (active && !windowed) {
+            SetCursor(nullptr);
+            if (showCursorWhenFullscreen && device != nullptr) device->ShowCursor(TRUE);
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (active && device != nullptr) {
+            POINT cursor;
+            GetCursorPos(&cursor);
+            if (!windowed) ScreenToClient(d3dWindow, &cursor);
+            device->SetCursorPosition(cursor.x, cursor.y, 0);
+        }
+        break;
+    case WM_ENTERMENULOOP:
+        Pause(true);
+        break;
+    case WM_EXITMENULOOP:
+        Pause(false);
+        break;
+    case WM_NCHITTEST:
+        if (!windowed) return HTCLIENT;
+        break;
+    case WM_POWERBROADCAST:
+        if (wParam == kPowerQuerySuspend || wParam == kPowerResumeSuspend) return TRUE;
+        break;
+    case WM_SYSCOMMAND:
+        if (!windowed && IsSwallowedFullscreenSysCommand(wParam)) return 1;
+        break;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDM_CHANGEDEVICE:
+            Pause(true);
+            SelectNewDevice();
+            Pause(false);
+            return 0;
+        case IDM_TOGGLEFULLSCREEN:
+            // A switch that cannot be made leaves the program windowed and
+            // running (ToggleFullscreen has told the user why).
+            Pause(true);
+            ToggleFullscreen();
+            Pause(false);
+            return 0;
+        case IDM_TOGGLESTART:
+            frameMoving = !frameMoving;
+            QueryTimer(frameMoving ? TimerCommand::Start : TimerCommand::Stop);
+            break;
+        case IDM_SINGLESTEP:
+            QueryTimer(frameMoving ? TimerCommand::Stop : TimerCommand::Advance);
+            frameMoving = false;
+            singleStep = true;
+            break;
+        case IDM_EXIT:
+            SendMessageA(hWnd, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_CLOSE: {
+        ReleaseDevice();
+        if (direct3D != nullptr) {
+            direct3D->Release();
+            direct3D = nullptr;
+        }
+        ShutdownApp();
+        HMENU menu = GetMenu(hWnd);
+        if (menu != nullptr) DestroyMenu(menu);
+        DestroyWindow(hWnd);
+        PostQuitMessage(0);
+        d3dWindow = nullptr;
+        return 0;
+    }
+    }
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+void CD3DApplication::HandleSizeChange() {
+    const RECT previous = clientRect;
+    if (ignoreSizeChange) return;
+    ReadViewPlacement();
+    if (clientRect.right - clientRect.left == previous.right - previous.left &&
+        clientRect.bottom - clientRect.top == previous.bottom - previous.top)
+        return;
+
+    Pause(true);
+    presentParams.BackBufferWidth = static_cast<UINT>(clientRect.right - clientRect.left);
+    presentParams.BackBufferHeight = static_cast<UINT>(clientRect.bottom - clientRect.top);
+    if (device != nullptr) {
+        HRESULT reset = ResetDevice();
+        if (FAILED(reset)) {
+            if (reset != D3DERR_OUTOFVIDEOMEMORY) reset = D3DAPPERR_RESETFAILED;
+            ReportError(reset, ErrorReportKind::MustExit);
+        }
+    }
+    Pause(false);
+}

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "Diagnostics.h"
+
+void ShowErrorBox(const char* text) { MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONHAND); }

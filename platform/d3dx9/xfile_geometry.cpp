@@ -1,0 +1,254 @@
+// Turning a Scene into the one mesh that loading gives out.
+//
+// Vertex order: every mesh of the file in the order the file states it, frames
+// entered where they stand; within a mesh first the file's vertices in file order, then one vertex
+// for every further (position, normal) pair that MeshNormals' face indices use, in the
+// order the faces and their corners first use the pair. A file vertex takes the normal
+// of its first corner; a vertex that no face uses keeps a zero normal.
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "xfile_reader.h"
+
+namespace xfile {
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFF;
+
+using Matrix = float[16];
+
+void multiply(const float* a, const float* b, float* out) {  // out = a * b
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+bool isIdentity(const float* m) {
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != ((i % 5 == 0) ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+class Merger {
+public:
+    explicit Merger(Geometry& out) : g_(out) {}
+
+    void frame(const FrameNode& node, const float* parent) {
+        float world[16];
+        multiply(node.matrix, parent, world);
+        size_t nextMesh = 0, nextFrame = 0;
+        for (bool isFrame : node.itemIsFrame) {
+            if (isFrame)
+                frame(node.children[nextFrame++], world);
+            else
+                mesh(node.meshes[nextMesh++], world);
+        }
+    }
+
+    void finish(bool anyNormals, bool anyTexCoords, bool anyColors, bool sameExtras) {
+        size_t nv = g_.vertexCount();
+        g_.hasNormals = anyNormals;
+        g_.hasTexCoords = anyTexCoords;
+        g_.hasColors = anyColors;
+        if (!anyNormals) g_.normals.clear();
+        if (!anyTexCoords) g_.texCoords.clear();
+        if (!anyColors) g_.colors.clear();
+        if (!sameExtras) {
+            g_.extraElements.clear();
+            g_.extraData.clear();
+            g_.extraStride = 0;
+        }
+        (void)nv;
+        if (g_.materials.empty()) g_.materials.push_back(defaultMaterial());
+    }
+
+private:
+    void mesh(const FileMesh& m, const float* world) {
+        uint32_t base = uint32_t(g_.vertexCount());
+        size_t nv = m.vertexCount();
+        bool transform = !isIdentity(world);
+        float normalMatrix[9];
+        if (transform) normalTransform(world, normalMatrix);
+
+        if (g_.extraElements.empty() && base == 0) {
+            g_.extraElements = m.extraElements;
+            g_.extraStride = m.extraStride;
+        }
+        bool extrasMatch = m.extraElements == g_.extraElements;
+
+        // file vertices
+        for (size_t v = 0; v < nv; ++v) {
+            const float* p = &m.positions[v * 3];
+            if (transform) {
+                for (int c = 0; c < 3; ++c)
+                    g_.positions.push_back(p[0] * world[c] + p[1] * world[4 + c] + p[2] * world[8 + c] + world[12 + c]);
+            } else {
+                g_.positions.insert(g_.positions.end(), p, p + 3);
+            }
+            g_.normals.insert(g_.normals.end(), 3, 0.0f);
+            if (m.hasTexCoords)
+                g_.texCoords.insert(g_.texCoords.end(), &m.texCoords[v * 2], &m.texCoords[v * 2] + 2);
+            else
+                g_.texCoords.insert(g_.texCoords.end(), 2, 0.0f);
+            g_.colors.push_back(m.hasColors ? m.colors[v] : 0xFFFFFFFF);
+            if (extrasMatch && g_.extraStride > 0)
+                g_.extraData.insert(g_.extraData.end(), &m.extraData[v * m.extraStride], &m.extraData[(v + 1) * m.extraStride]);
+            else
+                g_.extraData.insert(g_.extraData.end(), g_.extraStride, 0);
+            g_.pointReps.push_back(base + uint32_t(m.duplicationIndices.empty() ? v : m.duplicationIndices[v]));
+        }
+        if (!extrasMatch) mismatchedExtras_ = true;
+
+        // corners: resolve (position, normal) pairs into vertices
+        std::vector<uint32_t> corner(m.faceIndices.size());
+        if (m.hasNormals) {
+            std::vector<uint32_t> normalOf(nv, kNone);
+            std::unordered_map<uint64_t, uint32_t> split;
+            for (size_t c = 0; c < m.faceIndices.size(); ++c) {
+                uint32_t p = m.faceIndices[c], n = m.normalFaceIndices[c];
+                if (normalOf[p] == kNone) {
+                    normalOf[p] = n;
+                    setNormal(base + p, &m.normals[size_t(n) * 3], transform, normalMatrix);
+                    corner[c] = base + p;
+                } else if (normalOf[p] == n) {
+                    corner[c] = base + p;
+                } else {
+                    uint64_t key = uint64_t(p) << 32 | n;
+                    auto it = split.find(key);
+                    if (it == split.end()) {
+                        uint32_t v = appendCopy(base + p);
+                        setNormal(v, &m.normals[size_t(n) * 3], transform, normalMatrix);
+                        it = split.emplace(key, v).first;
+                    }
+                    corner[c] = it->second;
+                }
+            }
+        } else {
+            for (size_t c = 0; c < m.faceIndices.size(); ++c) corner[c] = base + m.faceIndices[c];
+        }
+
+        // materials
+        uint32_t materialBase;
+        if (m.hasMaterialList) {
+            materialBase = uint32_t(g_.materials.size());
+            g_.materials.insert(g_.materials.end(), m.materials.begin(), m.materials.end());
+            g_.hadMaterialList = true;
+        } else {
+            if (defaultIndex_ == kNone) {
+                defaultIndex_ = uint32_t(g_.materials.size());
+                g_.materials.push_back(defaultMaterial());
+            }
+            materialBase = defaultIndex_;
+        }
+
+        // triangles: fans over each face
+        for (size_t f = 0; f < m.faceCount(); ++f) {
+            uint32_t first = m.faceStarts[f], n = m.faceStarts[f + 1] - first;
+            uint32_t attribute = materialBase + (m.hasMaterialList ? m.faceMaterials[f] : 0);
+            for (uint32_t i = 1; i + 1 < n; ++i) {
+                g_.indices.push_back(corner[first]);
+                g_.indices.push_back(corner[first + i]);
+                g_.indices.push_back(corner[first + i + 1]);
+                g_.attributes.push_back(attribute);
+            }
+        }
+    }
+
+    uint32_t appendCopy(uint32_t v) {
+        uint32_t n = uint32_t(g_.vertexCount());
+        for (int c = 0; c < 3; ++c) g_.positions.push_back(g_.positions[size_t(v) * 3 + c]);
+        g_.normals.insert(g_.normals.end(), 3, 0.0f);
+        for (int c = 0; c < 2; ++c) g_.texCoords.push_back(g_.texCoords[size_t(v) * 2 + c]);
+        g_.colors.push_back(g_.colors[v]);
+        for (uint32_t b = 0; b < g_.extraStride; ++b) g_.extraData.push_back(g_.extraData[size_t(v) * g_.extraStride + b]);
+        g_.pointReps.push_back(g_.pointReps[v]);
+        return n;
+    }
+
+    void setNormal(uint32_t v, const float* n, bool transform, const float* nm) {
+        float* out = &g_.normals[size_t(v) * 3];
+        if (!transform) {
+            std::memcpy(out, n, 12);
+            return;
+        }
+        float r[3];
+        for (int c = 0; c < 3; ++c) r[c] = n[0] * nm[c] + n[1] * nm[3 + c] + n[2] * nm[6 + c];
+        float len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        for (int c = 0; c < 3; ++c) out[c] = len > 0 ? r[c] / len : 0.0f;
+    }
+
+    // Normals go through the inverse transpose of the upper 3x3 (its cofactors, signed
+    // by the determinant), so that non-uniform scales keep them perpendicular.
+    static void normalTransform(const float* m, float* out) {
+        auto a = [&](int r, int c) { return m[r * 4 + c]; };
+        float cof[9];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                cof[r * 3 + c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+            }
+        float det = a(0, 0) * cof[0] + a(0, 1) * cof[1] + a(0, 2) * cof[2];
+        float sign = det < 0 ? -1.0f : 1.0f;
+        for (int i = 0; i < 9; ++i) out[i] = cof[i] * sign;
+    }
+
+public:
+    bool mismatchedExtras_ = false;
+
+private:
+    Geometry& g_;
+    uint32_t defaultIndex_ = kNone;
+};
+
+void scan(const FrameNode& node, bool& normals, bool& texCoords, bool& colors, size_t& vertices) {
+    for (const FileMesh& m : node.meshes) {
+        normals |= m.hasNormals;
+        texCoords |= m.hasTexCoords;
+        colors |= m.hasColors;
+        vertices += m.vertexCount();
+    }
+    for (const FrameNode& c : node.children) scan(c, normals, texCoords, colors, vertices);
+}
+
+}  // namespace
+
+Status buildGeometry(const Scene& scene, Geometry& out) {
+    out = Geometry();
+    bool normals = false, texCoords = false, colors = false;
+    size_t vertices = 0;
+    scan(scene.root, normals, texCoords, colors, vertices);
+    if (vertices == 0) return Status::InvalidData;
+    Merger merger(out);
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    merger.frame(scene.root, identity);
+    if (out.vertexCount() > 0xFFFFFFFEu) return Status::InvalidData;
+    merger.finish(normals, texCoords, colors, !merger.mismatchedExtras_);
+    if (out.triangleCount() == 0) return Status::InvalidData;
+    return Status::Ok;
+}
+
+void computeAdjacency(const Geometry& g, std::vector<uint32_t>& adjacency) {
+    size_t nt = g.triangleCount();
+    adjacency.assign(nt * 3, kNone);
+    std::unordered_map<uint64_t, uint32_t> edges;
+    edges.reserve(nt * 3);
+    auto rep = [&](uint32_t v) { return g.pointReps.empty() ? v : g.pointReps[v]; };
+    for (size_t t = 0; t < nt; ++t)
+        for (int e = 0; e < 3; ++e) {
+            uint32_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
+            if (a != b) edges.emplace(uint64_t(a) << 32 | b, uint32_t(t));
+        }
+    for (size_t t = 0; t < nt; ++t)
+        for (int e = 0; e < 3; ++e) {
+            uint32_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
+            if (a == b) continue;
+            auto it = edges.find(uint64_t(b) << 32 | a);
+            if (it != edges.end() && it->second != t) adjacency[t * 3 + e] = it->second;
+        }
+}
+
+}  // namespace xfile

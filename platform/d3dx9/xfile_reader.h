@@ -1,0 +1,25 @@
+// Reading an X file's bytes into a Scene, and a Scene into the loaded Geometry.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "xfile_geometry.h"
+
+namespace xfile {
+
+// Header, templates (skipped), Frames with their transforms, Meshes with their parts,
+// Materials referenced by name; other objects are skipped.
+Status readScene(const uint8_t* data, size_t size, Scene& out);
+
+// Every mesh of the scene merged into one: positions and normals transformed by the
+// accumulated frame matrices, polygons fan-triangulated, split normals resolved.
+Status buildGeometry(const Scene& scene, Geometry& out);
+
+// Face adjacency: three entries per triangle, the neighbour across edges 0-1, 1-2, 2-0
+// (0xFFFFFFFF for none), vertices compared through their point representatives.
+void computeAdjacency(const Geometry& geometry, std::vector<uint32_t>& adjacency);
+
+// The material a mesh without a material list gets.
+Material defaultMaterial();
+
+}  // namespace xfile

@@ -1,0 +1,20 @@
+// Writing Geometry as an X file: the templates it uses, then one Mesh with its normals,
+// texture coordinates, vertex colours, material list and extra vertex data.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xfile_geometry.h"
+
+namespace xfile {
+
+// Floats are written so that reading gives back the same bits (text: the shortest
+// decimal that rounds back; binary: the bits, or the exact double in 64-bit files).
+Status writeGeometry(const Geometry& g, Encoding encoding, bool doubleFloats, std::vector<uint8_t>& out);
+
+// Writes bytes to a temporary file in the target's folder and renames it over the
+// target only once everything is written; a failure leaves the target untouched.
+Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace xfile

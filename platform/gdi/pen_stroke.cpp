@@ -1,0 +1,152 @@
+#include "gdi/pen_stroke.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include "gdi/color.h"
+
+namespace plat::gdi {
+
+namespace {
+
+struct DashPattern {
+    unsigned char runs[6];
+    unsigned count;
+};
+// Cosmetic styles, in pixels: on, off, on, off ...
+const DashPattern kDash{{18, 6}, 2};
+const DashPattern kDot{{3, 3}, 2};
+const DashPattern kDashDot{{9, 6, 3, 6}, 4};
+const DashPattern kDashDotDot{{9, 3, 3, 3, 3, 3}, 6};
+const DashPattern kAlternate{{1, 1}, 2};
+
+const DashPattern* patternOf(int style) {
+    switch (style) {
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
+    case PS_ALTERNATE: return &kAlternate;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+PenStroke::PenStroke(DeviceContext& dc, const Pen& pen) : dc_(dc) {
+    style_ = pen.style & PS_STYLE_MASK;
+    width_ = pen.width == 0 ? 1 : dc.deviceLengthX(pen.width);
+    if (width_ < 1) width_ = 1;
+    rop2_ = dc.state.rop2;
+    ink_ = deviceColor(dc, penPixel(dc, pen));
+    gap_ = deviceColor(dc, toPixel(dc.state.bkColor));
+    opaqueGaps_ = dc.state.bkMode == OPAQUE;
+    if (width_ == 1) {
+        if (const DashPattern* p = patternOf(style_)) {
+            dashes_ = p->runs;
+            dashCount_ = p->count;
+            for (unsigned i = 0; i < p->count; ++i) dashPeriod_ += p->runs[i];
+        }
+    }
+}
+
+void PenStroke::line(POINT from, POINT to) {
+    if (!visible()) return;
+    int x0 = from.x + dc_.origin.x, y0 = from.y + dc_.origin.y;
+    int x1 = to.x + dc_.origin.x, y1 = to.y + dc_.origin.y;
+    if (width_ > 1) wideLine(x0, y0, x1, y1);
+    else thinLine(x0, y0, x1, y1);
+}
+
+inline void PenStroke::plot(uint32_t* row, int x, unsigned step) {
+    uint32_t color = ink_;
+    if (dashes_) {
+        unsigned pos = step % dashPeriod_;
+        unsigned run = 0;
+        while (pos >= dashes_[run]) pos -= dashes_[run++];
+        if (run & 1) {
+            if (!opaqueGaps_) return;
+            color = gap_;
+        }
+    }
+    row[x] = rop2_ == R2_COPYPEN ? color : applyRop2(rop2_, color, row[x] & kPixelMask);
+}
+
+void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
+    long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    long long major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    if (major == 0) return;
+    int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    unsigned firstStep = styleStep_;
+    styleStep_ += static_cast<unsigned>(major);
+    Surface& s = *dc_.surface;
+
+    for (const RECT& c : dc_.clip) {
+        // Steps whose major coordinate falls inside the clip rectangle.
+        long long lo = xMajor ? c.left : c.top, hi = (xMajor ? c.right : c.bottom) - 1;
+        long long minorLo = xMajor ? c.top : c.left, minorHi = (xMajor ? c.bottom : c.right) - 1;
+        long long iFirst, iLast;
+        if (majorStep > 0) {
+            iFirst = lo - majorStart;
+            iLast = hi - majorStart;
+        } else {
+            iFirst = majorStart - hi;
+            iLast = majorStart - lo;
+        }
+        if (iFirst < 0) iFirst = 0;
+        if (iLast > major - 1) iLast = major - 1;
+        if (iFirst > iLast) continue;
+        // Minor offset of step i: the nearest pixel, halves toward the start.
+        long long twoMajor = 2 * major;
+        __int128 acc = (__int128)2 * iFirst * minor + major - 1;  // floor((2*i*minor + major - 1) / (2*major))
+        long long offset = static_cast<long long>(acc / twoMajor);
+        long long rem = static_cast<long long>(acc % twoMajor);
+        for (long long i = iFirst; i <= iLast; ++i) {
+            int m = static_cast<int>(minorStart + minorStep * offset);
+            int M = static_cast<int>(majorStart + majorStep * i);
+            if (m >= minorLo && m <= minorHi) {
+                if (xMajor) plot(s.row(m), M, firstStep + static_cast<unsigned>(i));
+                else plot(s.row(M), m, firstStep + static_cast<unsigned>(i));
+            }
+            rem += 2 * minor;
+            if (rem >= twoMajor) {
+                rem -= twoMajor;
+                ++offset;
+            }
+        }
+    }
+}
+
+void PenStroke::wideLine(int x0, int y0, int x1, int y1) {
+    // Every pixel whose centre lies within half the width of the segment (round ends).
+    double r = width_ / 2.0;
+    double r2 = r * r;
+    int pad = static_cast<int>(std::ceil(r)) + 1;
+    int top = std::min(y0, y1) - pad, bottom = std::max(y0, y1) + pad;
+    int left = std::min(x0, x1) - pad, right = std::max(x0, x1) + pad;
+    top = std::max<int>(top, dc_.clipBounds.top);
+    bottom = std::min<int>(bottom, dc_.clipBounds.bottom - 1);
+    double vx = x1 - x0, vy = y1 - y0, len2 = vx * vx + vy * vy;
+    auto inside = [&](int x, int y) {
+        double px = x - x0, py = y - y0;
+        double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        double ex = px - t * vx, ey = py - t * vy;
+        return ex * ex + ey * ey <= r2 + 1e-9;
+    };
+    Paint ink = solidPaint(ink_);
+    for (int y = top; y <= bottom; ++y) {
+        int a = left;
+        while (a <= right && !inside(a, y)) ++a;
+        if (a > right) continue;
+        int b = right;
+        while (!inside(b, y)) --b;
+        fillSurfaceSpan(dc_, y, a, b + 1, ink, rop2_);
+    }
+}
+
+}  // namespace plat::gdi

@@ -1,0 +1,181 @@
+// How the parts of a file become the loaded mesh: frames, split normals, fans,
+// material references, extra vertex data, comments and both float sizes.
+#include <gtest/gtest.h>
+
+#include "xfile_test_support.h"
+
+namespace {
+
+using xfile::Geometry;
+using xfile::Status;
+
+std::vector<float> position(const Geometry& g, size_t v) { return {g.positions[v * 3], g.positions[v * 3 + 1], g.positions[v * 3 + 2]}; }
+std::vector<float> normal(const Geometry& g, size_t v) { return {g.normals[v * 3], g.normals[v * 3 + 1], g.normals[v * 3 + 2]}; }
+
+const char* kTriangle = R"(
+ Mesh tri {
+  3; 0;0;0;, 1;0;0;, 0;1;0;;
+  1; 3;0,1,2;;
+ }
+)";
+
+TEST(XFileScene, FramesTransformTheirMeshesThroughEveryParent) {
+    std::string file = std::string("xof 0302txt 0064\n") + R"(
+template Frame { <3D82AB46-62DA-11cf-AB39-0020AF71E433> [...] }
+Frame outer {
+  FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 10,0,0,1;; }
+  Frame inner {
+)" + kTriangle + R"(
+    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,5,0,1;; }
+  }
+}
+)" + kTriangle;
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(file, g));
+    ASSERT_EQ(6u, g.vertexCount());
+    // inner: translate (0,5,0), then outer: scale 2 and translate (10,0,0); the inner
+    // matrix comes after the mesh in the file and still applies to it
+    EXPECT_EQ((std::vector<float>{10, 10, 0}), position(g, 0));
+    EXPECT_EQ((std::vector<float>{12, 10, 0}), position(g, 1));
+    EXPECT_EQ((std::vector<float>{10, 12, 0}), position(g, 2));
+    // the top-level mesh after the frame is not transformed and comes after it
+    EXPECT_EQ((std::vector<float>{1, 0, 0}), position(g, 4));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5}), g.indices);
+    ASSERT_EQ(1u, g.materials.size()) << "meshes without a material list share one default material";
+    EXPECT_FALSE(g.hadMaterialList);
+}
+
+TEST(XFileScene, NormalsWithTheirOwnIndicesSplitVerticesInFirstUseOrder) {
+    // a quad folded along its diagonal: positions 0 and 2 carry a different normal in
+    // each triangle, so each gets one extra vertex, appended in the order first used
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032
+Mesh {
+ 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+ 2; 3;0,1,2;, 3;2,3,0;;
+ MeshNormals {
+  2; 0;0;1;, 1;0;0;;
+  2; 3;0,0,0;, 3;1,1,1;;
+ }
+ MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }
+}
+)", g));
+    ASSERT_EQ(6u, g.vertexCount());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 4, 3, 5}), g.indices);
+    EXPECT_EQ((std::vector<float>{0, 0, 1}), normal(g, 2));
+    EXPECT_EQ((std::vector<float>{1, 0, 0}), normal(g, 3));
+    EXPECT_EQ((std::vector<float>{1, 0, 0}), normal(g, 4)) << "split copy of position 2";
+    EXPECT_EQ((std::vector<float>{1, 1, 0}), position(g, 4));
+    EXPECT_EQ((std::vector<float>{0, 0, 0}), position(g, 5)) << "split copy of position 0";
+    EXPECT_EQ(1.0f, g.texCoords[4 * 2]) << "a split vertex keeps its position's texture coordinate";
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 2, 0}), g.pointReps);
+    std::vector<uint32_t> adjacency;
+    xfile::computeAdjacency(g, adjacency);
+    EXPECT_EQ((std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0}), adjacency)
+        << "the split does not separate the two triangles";
+}
+
+TEST(XFileScene, PolygonsAreFannedAndMaterialsReferencedByName) {
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032
+// comments of both kinds
+# are skipped
+Material Red { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; TextureFilename { "red.bmp"; } }
+Mesh {
+ 5; 0;0;0;, 1;0;0;, 2;1;0;, 1;2;0;, 0;1;0;;
+ 2; 5;0,1,2,3,4;, 3;0,2,4;;
+ MeshMaterialList {
+  2; 1; 1;;
+  Material Blue { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; }
+  { Red }
+ }
+}
+)", g));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 2, 4}), g.indices);
+    EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1}), g.attributes) << "a short index list repeats its last entry";
+    ASSERT_EQ(2u, g.materials.size());
+    EXPECT_FALSE(g.materials[0].hasTexture);
+    EXPECT_EQ(1.0f, g.materials[0].faceColor[2]);
+    EXPECT_TRUE(g.materials[1].hasTexture);
+    EXPECT_EQ("red.bmp", g.materials[1].textureFilename);
+    EXPECT_EQ(5.0f, g.materials[1].power);
+}
+
+TEST(XFileScene, DeclDataFillsMissingPartsAndKeepsTheRest) {
+    Geometry g;
+    // elements: TEXCOORD0 FLOAT2 (fills the missing coordinates), TANGENT FLOAT1 (kept)
+    ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032
+Mesh {
+ 3; 0;0;0;, 1;0;0;, 0;1;0;;
+ 1; 3;0,1,2;;
+ DeclData { 2; 1;0;5;0;, 0;0;6;0;; 9;
+   1065353216, 0, 1073741824,  0, 1065353216, 1077936128,  0, 0, 1082130432; }
+}
+)", g));
+    ASSERT_TRUE(g.hasTexCoords);
+    EXPECT_EQ((std::vector<float>{1, 0, 0, 1, 0, 0}), g.texCoords);
+    ASSERT_EQ(1u, g.extraElements.size());
+    EXPECT_EQ(6, g.extraElements[0].usage);
+    ASSERT_EQ(12u, g.extraData.size());
+    float tangent2;
+    memcpy(&tangent2, &g.extraData[8], 4);
+    EXPECT_EQ(4.0f, tangent2);
+}
+
+TEST(XFileScene, BinaryListsMayBeSplitAndJoinedAnywhere) {
+    // Mesh { 3 vertices; 1 triangle } with the integers spread over an INTEGER token and
+    // two lists, and the string terminator written as a DWORD
+    std::vector<uint8_t> f = bytesOf("xof 0303bin 0032");
+    auto w16 = [&](uint16_t v) { f.push_back(uint8_t(v)), f.push_back(uint8_t(v >> 8)); };
+    auto w32 = [&](uint32_t v) { w16(uint16_t(v)), w16(uint16_t(v >> 16)); };
+    auto name = [&](const std::string& s) { w16(1), w32(uint32_t(s.size())), f.insert(f.end(), s.begin(), s.end()); };
+    name("Mesh");
+    w16(10);
+    w16(3), w32(3);  // TOKEN_INTEGER 3
+    w16(7), w32(9);
+    for (float x : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) {
+        uint32_t b;
+        memcpy(&b, &x, 4);
+        w32(b);
+    }
+    w16(6), w32(3), w32(1), w32(3), w32(0);
+    w16(6), w32(2), w32(1), w32(2);
+    name("MeshMaterialList");
+    w16(10);
+    w16(6), w32(3), w32(1), w32(1), w32(0);
+    name("Material");
+    w16(10);
+    w16(7), w32(11);
+    for (int i = 0; i < 11; ++i) w32(0x3F800000);
+    name("TextureFilename");
+    w16(10);
+    w16(2), w32(5), f.insert(f.end(), {'a', '.', 'b', 'm', 'p'});
+    w16(20), w16(0);  // DWORD terminator
+    w16(11), w16(11), w16(11), w16(11);
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadGeometry(f, g));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), g.indices);
+    ASSERT_EQ(1u, g.materials.size());
+    EXPECT_EQ("a.bmp", g.materials[0].textureFilename);
+}
+
+TEST(XFileScene, UnknownObjectsTemplatesAndSkinDataAreSkipped) {
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(std::string(R"(xof 0303txt 0032
+template Custom { <11111111-2222-3333-4444-555555555555> DWORD a; array FLOAT b[a]; [Mesh <3D82AB44-62DA-11cf-AB39-0020AF71E433>, Frame] }
+Header { 1; 0; 1; }
+Custom thing { 2; 1.5, 2.5;; Nested { "x}"; { ref } } }
+AnimationSet { Animation { { tri } AnimationKey { 0; 1; 0; 3; 1,2,3;;; } } }
+)") + R"(
+ Mesh tri {
+  3; 0;0;0;, 1;0;0;, 0;1;0;;
+  1; 3;0,1,2;;
+  XSkinMeshHeader { 1; 1; 1; }
+  SkinWeights { "bone"; 1; 0; 1.0; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }
+  EffectInstance { "fx.fx"; EffectParamString { "p"; "v"; } }
+ }
+)", g));
+    EXPECT_EQ(3u, g.vertexCount());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "ErrorBoxRecorder.h"
+
+#include "Diagnostics.h"
+
+std::vector<std::string>& shownErrorBoxes() {
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+
+void ShowErrorBox(const char* text) { shownErrorBoxes().push_back(text ? text : ""); }

@@ -1,0 +1,265 @@
+// The framework driven in-process on the headless display: start-up, layout,
+// pausing, resizing, device reset and loss, and the ways out.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "recording_app.h"
+
+extern int pauseCount;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(S_OK, app.Create(GetModuleHandleA(nullptr))); }
+
+    void TearDown() override {
+        if (app.d3dWindow != nullptr) SendMessageA(app.d3dWindow, WM_CLOSE, 0, 0);
+        if (app.frameWindow != nullptr && IsWindow(app.frameWindow)) DestroyWindow(app.frameWindow);
+    }
+
+    void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quitSeen = true;
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    RECT ClientOf(HWND window) {
+        RECT rect;
+        GetClientRect(window, &rect);
+        return rect;
+    }
+
+    RECT PlacementInFrame(HWND window) {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        MapWindowPoints(nullptr, app.frameWindow, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    // Resizes the frame the way a border drag does: inside a size-move loop.
+    void DragFrameTo(int width, int height) {
+        SendMessageA(app.frameWindow, WM_ENTERSIZEMOVE, 0, 0);
+        SetWindowPos(app.frameWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        SendMessageA(app.frameWindow, WM_EXITSIZEMOVE, 0, 0);
+    }
+
+    RecordingApp app;
+    bool quitSeen = false;
+};
+
+TEST_F(LifecycleTest, StartUpBuildsTheFrameTheViewAndTheDevice) {
+    EXPECT_EQ((Calls{"InitOnce", "Create", "Restore"}), app.TakeCalls());
+    EXPECT_TRUE(app.active);
+    EXPECT_EQ(0, pauseCount);
+    ASSERT_NE(nullptr, app.device);
+
+    RECT frame;
+    GetWindowRect(app.frameWindow, &frame);
+    EXPECT_EQ(700, frame.right - frame.left);
+    EXPECT_EQ(700, frame.bottom - frame.top);
+    char title[64];
+    GetWindowTextA(app.frameWindow, title, sizeof(title));
+    EXPECT_STREQ("Murrelin", title);
+    EXPECT_NE(nullptr, GetMenu(app.frameWindow));
+    GetWindowTextA(app.d3dWindow, title, sizeof(title));
+    EXPECT_STREQ("D3D9 Application", title);
+
+    const RECT frameClient = ClientOf(app.frameWindow);
+    const RECT view = PlacementInFrame(app.d3dWindow);
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(0, view.top);
+    EXPECT_EQ(frameClient.right / 2, view.right - view.left);
+    EXPECT_EQ(frameClient.bottom, view.bottom - view.top);
+    EXPECT_EQ(static_cast<UINT>(frameClient.right / 2), app.backBufferDesc.Width);
+    EXPECT_EQ(static_cast<UINT>(frameClient.bottom), app.backBufferDesc.Height);
+    EXPECT_EQ(app.d3dWindow, app.focusWindow);
+}
+
+TEST_F(LifecycleTest, OddClientWidthLeavesTheLastColumnToNeither) {
+    RECT frame;
+    GetWindowRect(app.frameWindow, &frame);
+    const RECT client = ClientOf(app.frameWindow);
+    const int border = (frame.right - frame.left) - client.right;
+    DragFrameTo(683 + border, 700);
+    ASSERT_EQ(683, ClientOf(app.frameWindow).right);
+    const RECT view = PlacementInFrame(app.d3dWindow);
+    EXPECT_EQ(0, view.left);
+    EXPECT_EQ(341, view.right - view.left);
+}
+
+TEST_F(LifecycleTest, ResizeResetsTheDeviceOnceAtItsEnd) {
+    app.TakeCalls();
+    SendMessageA(app.frameWindow, WM_ENTERSIZEMOVE, 0, 0);
+    EXPECT_FALSE(app.active) << "paused during the drag";
+    SetWindowPos(app.frameWindow, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(app.frameWindow, nullptr, 0, 0, 620, 520, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(app.TakeCalls().empty()) << "nothing is reset while the border moves";
+    SendMessageA(app.frameWindow, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ((Calls{"Invalidate", "Restore"}), app.TakeCalls());
+    EXPECT_TRUE(app.active);
+    const RECT view = ClientOf(app.d3dWindow);
+    EXPECT_EQ(static_cast<UINT>(view.right), app.backBufferDesc.Width);
+    EXPECT_EQ(static_cast<UINT>(view.bottom), app.backBufferDesc.Height);
+}
+
+TEST_F(LifecycleTest, SizeMoveWithoutSizeChangeKeepsTheDevice) {
+    app.TakeCalls();
+    SendMessageA(app.frameWindow, WM_ENTERSIZEMOVE, 0, 0);
+    SendMessageA(app.frameWindow, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_TRUE(app.TakeCalls().empty());
+    EXPECT_EQ(0, pauseCount);
+}
+
+TEST_F(LifecycleTest, MenuLoopAndMinimisePause) {
+    struct Step {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        int pauseCountAfter;
+    };
+    const Step steps[] = {
+        {app.frameWindow, WM_ENTERMENULOOP, 0, 1}, {app.frameWindow, WM_EXITMENULOOP, 0, 0},
+        {app.d3dWindow, WM_SIZE, SIZE_MINIMIZED, 1}, {app.d3dWindow, WM_SIZE, SIZE_RESTORED, 0},
+        {app.d3dWindow, WM_SIZE, SIZE_MAXIMIZED, 0}, {app.d3dWindow, WM_SIZE, SIZE_RESTORED, 0},
+    };
+    for (const Step& step : steps) {
+        SendMessageA(step.window, step.message, step.wParam, 0);
+        EXPECT_EQ(step.pauseCountAfter, pauseCount) << "message 0x" << std::hex << step.message << " " << step.wParam;
+        EXPECT_EQ(step.pauseCountAfter == 0, app.active);
+    }
+}
+
+TEST_F(LifecycleTest, NoFramesWhilePaused) {
+    SendMessageA(app.frameWindow, WM_ENTERMENULOOP, 0, 0);
+    const int before = app.framesRendered;
+    // The loop waits while paused; post the way out so Run returns.
+    PostMessageA(app.d3dWindow, WM_COMMAND, IDM_EXIT, 0);
+    EXPECT_EQ(0, app.Run());
+    EXPECT_EQ(before, app.framesRendered);
+}
+
+TEST_F(LifecycleTest, RunsFramesWhileIdleAndEndsOnExitCommand) {
+    app.TakeCalls();
+    app.exitAfterFrames = 5;
+    EXPECT_EQ(0, app.Run());
+    EXPECT_EQ(5, app.framesRendered);
+    EXPECT_EQ(nullptr, app.d3dWindow);
+    EXPECT_EQ(nullptr, app.device);
+    EXPECT_EQ(nullptr, app.direct3D);
+    Calls calls = app.TakeCalls();
+    Calls withoutUpdates;
+    for (const std::string& call : calls)
+        if (call != "Update") withoutUpdates.push_back(call);
+    EXPECT_EQ((Calls{"Invalidate", "Destroy", "Shutdown"}), withoutUpdates);
+}
+
+TEST_F(LifecycleTest, ExitKeysReachTheViewWhicheverWindowHasFocus) {
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM key;
+        LPARAM flags;
+    };
+    const Case cases[] = {
+        {"Esc", WM_KEYDOWN, VK_ESCAPE, 0x00010001},
+        {"Alt+X", WM_SYSKEYDOWN, 'X', 0x20000001},
+    };
+    for (const Case& c : cases) {
+        RecordingApp second;
+        ASSERT_EQ(S_OK, second.Create(GetModuleHandleA(nullptr))) << c.what;
+        second.TakeCalls();
+        PostMessageA(second.frameWindow, c.message, c.key, c.flags);
+        EXPECT_EQ(0, second.Run()) << c.what;
+        EXPECT_EQ(nullptr, second.d3dWindow) << c.what;
+        const Calls calls = second.TakeCalls();
+        ASSERT_FALSE(calls.empty()) << c.what;
+        EXPECT_EQ("Shutdown", calls.back()) << c.what;
+        if (IsWindow(second.frameWindow)) DestroyWindow(second.frameWindow);
+    }
+    currentApplication = &app;
+}
+
+TEST_F(LifecycleTest, MenuExitClosesTheProgram) {
+    app.TakeCalls();
+    PostMessageA(app.frameWindow, WM_COMMAND, IDM_EXIT, 0);
+    EXPECT_EQ(0, app.Run());
+    const Calls calls = app.TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("Shutdown", calls.back());
+}
+
+TEST_F(LifecycleTest, AnimationCommandsDriveTheTimerAndSingleStep) {
+    SendMessageA(app.d3dWindow, WM_COMMAND, IDM_TOGGLESTART, 0);
+    EXPECT_FALSE(app.frameMoving);
+    SendMessageA(app.d3dWindow, WM_COMMAND, IDM_SINGLESTEP, 0);
+    EXPECT_TRUE(app.singleStep);
+    app.TakeCalls();
+    ASSERT_EQ(S_OK, app.RenderFrame());
+    EXPECT_EQ(Calls{"Update"}, app.TakeCalls()) << "one update after a single step";
+    ASSERT_EQ(S_OK, app.RenderFrame());
+    EXPECT_TRUE(app.TakeCalls().empty()) << "none while stopped";
+    SendMessageA(app.d3dWindow, WM_COMMAND, IDM_TOGGLESTART, 0);
+    EXPECT_TRUE(app.frameMoving);
+}
+
+TEST_F(LifecycleTest, ResetWhileStoppedUpdatesTheSceneOnce) {
+    SendMessageA(app.d3dWindow, WM_COMMAND, IDM_TOGGLESTART, 0);
+    ASSERT_EQ(S_OK, app.RenderFrame());
+    app.TakeCalls();
+    ASSERT_EQ(S_OK, app.ResetDevice());
+    ASSERT_EQ(S_OK, app.RenderFrame());
+    EXPECT_EQ((Calls{"Invalidate", "Restore", "Update"}), app.TakeCalls());
+}
+
+TEST_F(LifecycleTest, FullscreenSystemCommandsAreSwallowedOnlyWhenFullscreen) {
+    EXPECT_NE(HTCLIENT, SendMessageA(app.d3dWindow, WM_NCHITTEST, 0, MAKELPARAM(5000, 5000)));
+    app.windowed = false;
+    EXPECT_EQ(HTCLIENT, SendMessageA(app.d3dWindow, WM_NCHITTEST, 0, MAKELPARAM(5000, 5000)));
+    for (WPARAM command : {SC_MOVE, SC_SIZE, SC_MAXIMIZE, SC_KEYMENU, SC_MONITORPOWER})
+        EXPECT_EQ(1, SendMessageA(app.d3dWindow, WM_SYSCOMMAND, command, 0)) << command;
+    app.windowed = true;
+}
+
+TEST_F(LifecycleTest, MinimumTrackingSizeIs100) {
+    MINMAXINFO info = {};
+    SendMessageA(app.frameWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(100, info.ptMinTrackSize.x);
+    EXPECT_EQ(100, info.ptMinTrackSize.y);
+}
+
+TEST_F(LifecycleTest, PowerRequestsAreAccepted) {
+    EXPECT_EQ(TRUE, SendMessageA(app.d3dWindow, WM_POWERBROADCAST, 0, 0));
+    EXPECT_EQ(TRUE, SendMessageA(app.d3dWindow, WM_POWERBROADCAST, 7, 0));
+}
+
+TEST_F(LifecycleTest, NestedPausesStartTheTimerOnlyAtTheEnd) {
+    app.Pause(true);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.active);
+    app.Pause(false);
+    EXPECT_TRUE(app.active);
+}
+
+TEST_F(LifecycleTest, FrameStatisticsNameTheFormats) {
+    app.framesPerSecond = 0.0f;
+    for (int i = 0; i < 3; ++i) app.UpdateFrameStats();
+    // The first update finds no earlier one and computes over all time.
+    EXPECT_GT(app.framesPerSecond, 0.0f);
+    const std::string text = app.frameStatsText;
+    char size[32];
+    snprintf(size, sizeof(size), " fps (%ux%u), ", app.backBufferDesc.Width, app.backBufferDesc.Height);
+    EXPECT_NE(std::string::npos, text.find(size)) << text;
+    EXPECT_NE(std::string::npos, text.find("X8R8G8B8")) << text;
+    EXPECT_NE(std::string::npos, text.find(" (D")) << "the depth format is named: " << text;
+}
+
+}  // namespace
