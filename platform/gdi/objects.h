@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/handles.h"
 #include "core/surface.h"
+#include "gdi/dib_format.h"
 #include "gdi/rect_list.h"
 #include "wingdi.h"
 
@@ -35,9 +36,9 @@ struct Font {
 
 // Memory that a DIB section's caller writes directly, with its layout.
 struct DibSection {
+    DibLayout layout;
     BITMAPINFOHEADER header{};  // 40-byte form, top-down height kept as given
     DWORD masks[3]{};
-    std::vector<RGBQUAD> colors;
     std::vector<uint8_t> bits;  // empty when the surface's own pixels are the bits
 };
 
@@ -46,6 +47,7 @@ struct Bitmap {
     int bitsPixel = 32;  // 1 for monochrome bitmaps; a DIB section's depth
     std::unique_ptr<DibSection> dib;
     uint32_t selectedInto = 0;  // the memory DC holding it, 0 when none
+    std::vector<RGBQUAD> colorTable;  // colours of the DIB it was made from (8 bits or fewer)
     SIZE dimension{0, 0};
     bool isDibSection() const { return dib != nullptr; }
 };
