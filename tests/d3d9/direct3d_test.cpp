@@ -118,8 +118,12 @@ TEST_F(Direct3DTest, CreateDeviceForEachVertexProcessingKind) {
         D3DPRESENT_PARAMETERS parameters = windowedParameters(8, 8);
         IDirect3DDevice9* device = nullptr;
         EXPECT_EQ(direct3D->CreateDevice(0, c.type, fakeWindow(), c.flags, &parameters, &device), c.expected) << c.name;
-        if (device) EXPECT_EQ(device->Release(), 0u) << c.name;
-        if (FAILED(c.expected)) EXPECT_EQ(device, nullptr) << c.name;
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u) << c.name;
+        }
+        if (FAILED(c.expected)) {
+            EXPECT_EQ(device, nullptr) << c.name;
+        }
     }
 }
 

@@ -25,7 +25,9 @@ protected:
         ASSERT_NE(direct3D, nullptr);
     }
     void TearDown() override {
-        if (device) EXPECT_EQ(device->Release(), 0u);
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
         direct3D->Release();
         DestroyWindow(frame);
     }
