@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "image_decode.h"
 
@@ -17,6 +18,12 @@ struct ErrorManager {
 
 void onError(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 void onMessage(j_common_ptr) {}
+
+// A file that ends early would be decoded on as grey to its full declared size; a
+// truncated file is refused instead, so a few bytes cannot ask for a large decode.
+void onEmit(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+}
 
 // Progressive files can hold thousands of tiny scans; so many is never a real image.
 void onProgress(j_common_ptr cinfo) {
@@ -33,6 +40,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
     cinfo.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.output_message = onMessage;
+    err.base.emit_message = onEmit;
     progress.progress_monitor = onProgress;
     JSAMPROW row[1];
     if (setjmp(err.jump)) {
@@ -46,7 +54,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) onError(reinterpret_cast<j_common_ptr>(&cinfo));
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    if (!allocate(out, cinfo.image_width, cinfo.image_height)) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+    // an 8 x 8 block takes at least two bits per component: a file far smaller than its
+    // declared size is refused before anything of that size is allocated
+    if (uint64_t(cinfo.image_width) * cinfo.image_height > uint64_t(size) * 1024 ||
+        !allocate(out, cinfo.image_width, cinfo.image_height))
+        onError(reinterpret_cast<j_common_ptr>(&cinfo));
     out.fileFormat = kJpg;
     out.pixelFormat = cinfo.num_components == 1 ? kL8 : kX8R8G8B8;
     jpeg_start_decompress(&cinfo);

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "com_object.h"
 #include "memory_buffers.h"
 
 namespace d3dx {
@@ -10,25 +11,12 @@ namespace d3dx {
 namespace {
 
 template <typename Interface, typename Desc>
-class MemoryBuffer final : public Interface {
+class MemoryBuffer final : public ComObject<Interface> {
 public:
     MemoryBuffer(UINT length, const Desc& desc, REFIID iid) : bytes_(length, 0), desc_(desc), iid_(iid) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDirect3DResource9 || riid == iid_) {
-            AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        return this->answer(riid, object, {&IID_IDirect3DResource9, &iid_});
     }
 
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) override {
@@ -72,36 +60,30 @@ private:
     std::vector<BYTE> bytes_;
     Desc desc_;
     IID iid_;
-    ULONG references_ = 1;
     DWORD priority_ = 0;
     UINT locks_ = 0;
 };
 
 }  // namespace
 
-HRESULT createMemoryVertexBuffer(UINT length, DWORD usage, DWORD fvf, IDirect3DVertexBuffer9** out) {
-    D3DVERTEXBUFFER_DESC desc = {};
-    desc.Format = D3DFMT_VERTEXDATA;
-    desc.Type = D3DRTYPE_VERTEXBUFFER;
-    desc.Usage = usage;
-    desc.Pool = D3DPOOL_SYSTEMMEM;
-    desc.Size = length;
-    desc.FVF = fvf;
-    *out = new (std::nothrow) MemoryBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>(length, desc,
-                                                                                          IID_IDirect3DVertexBuffer9);
+namespace {
+
+template <typename Interface, typename Desc>
+HRESULT createBuffer(UINT length, const Desc& desc, REFIID iid, Interface** out) {
+    *out = new (std::nothrow) MemoryBuffer<Interface, Desc>(length, desc, iid);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+}  // namespace
+
+HRESULT createMemoryVertexBuffer(UINT length, DWORD usage, DWORD fvf, IDirect3DVertexBuffer9** out) {
+    D3DVERTEXBUFFER_DESC desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, D3DPOOL_SYSTEMMEM, length, fvf};
+    return createBuffer(length, desc, IID_IDirect3DVertexBuffer9, out);
+}
+
 HRESULT createMemoryIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, IDirect3DIndexBuffer9** out) {
-    D3DINDEXBUFFER_DESC desc = {};
-    desc.Format = format;
-    desc.Type = D3DRTYPE_INDEXBUFFER;
-    desc.Usage = usage;
-    desc.Pool = D3DPOOL_SYSTEMMEM;
-    desc.Size = length;
-    *out = new (std::nothrow) MemoryBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>(length, desc,
-                                                                                        IID_IDirect3DIndexBuffer9);
-    return *out ? S_OK : E_OUTOFMEMORY;
+    D3DINDEXBUFFER_DESC desc = {format, D3DRTYPE_INDEXBUFFER, usage, D3DPOOL_SYSTEMMEM, length};
+    return createBuffer(length, desc, IID_IDirect3DIndexBuffer9, out);
 }
 
 }  // namespace d3dx

@@ -57,25 +57,6 @@ Mesh::~Mesh() {
     if (device_) device_->Release();
 }
 
-HRESULT STDMETHODCALLTYPE Mesh::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ID3DXBaseMesh || riid == IID_ID3DXMesh) {
-        AddRef();
-        *object = static_cast<ID3DXMesh*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE Mesh::AddRef() { return ++references_; }
-
-ULONG STDMETHODCALLTYPE Mesh::Release() {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT STDMETHODCALLTYPE Mesh::GetDeclaration(D3DVERTEXELEMENT9 Declaration[MAX_FVF_DECL_SIZE]) {
     if (!Declaration) return D3DERR_INVALIDCALL;
     memcpy(Declaration, declaration_, (D3DXGetDeclLength(declaration_) + 1) * sizeof(D3DVERTEXELEMENT9));

@@ -4,19 +4,19 @@
 #include <stdint.h>
 #include <vector>
 
+#include "com_object.h"
 #include "d3dx9mesh.h"
 
 namespace d3dx {
 
-class Mesh final : public ID3DXMesh {
+class Mesh final : public ComObject<ID3DXMesh> {
 public:
     static HRESULT create(DWORD faceCount, DWORD vertexCount, DWORD options, const D3DVERTEXELEMENT9* declaration,
                           IDirect3DDevice9* device, Mesh** out);
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        return answer(riid, object, {&IID_ID3DXBaseMesh, &IID_ID3DXMesh});
+    }
 
     // ID3DXBaseMesh
     HRESULT STDMETHODCALLTYPE DrawSubset(DWORD AttribId) override;
@@ -58,14 +58,13 @@ public:
 
 private:
     Mesh() = default;
-    ~Mesh();
+    ~Mesh() override;
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
     HRESULT optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
                          LPD3DXBUFFER* vertexRemap, Mesh** out);
 
-    ULONG references_ = 1;
     IDirect3DDevice9* device_ = nullptr;
     DWORD options_ = 0;
     DWORD fvf_ = 0;  // 0 when the declaration has no FVF

@@ -48,27 +48,46 @@ VertexLock::~VertexLock() {
 
 namespace {
 
-D3DPOOL poolOf(DWORD options, DWORD systemFlag, DWORD managedFlag) {
-    if (options & systemFlag) return D3DPOOL_SYSTEMMEM;
-    if (options & managedFlag) return D3DPOOL_MANAGED;
+// The D3DXMESH_* options of one kind of buffer.
+struct BufferOptions {
+    DWORD systemMemory, managed, writeOnly, dynamic, softwareProcessing;
+};
+const BufferOptions kVertexOptions = {D3DXMESH_VB_SYSTEMMEM, D3DXMESH_VB_MANAGED, D3DXMESH_VB_WRITEONLY,
+                                      D3DXMESH_VB_DYNAMIC, D3DXMESH_VB_SOFTWAREPROCESSING};
+const BufferOptions kIndexOptions = {D3DXMESH_IB_SYSTEMMEM, D3DXMESH_IB_MANAGED, D3DXMESH_IB_WRITEONLY,
+                                     D3DXMESH_IB_DYNAMIC, D3DXMESH_IB_SOFTWAREPROCESSING};
+
+D3DPOOL poolOf(DWORD options, const BufferOptions& kind) {
+    if (options & kind.systemMemory) return D3DPOOL_SYSTEMMEM;
+    if (options & kind.managed) return D3DPOOL_MANAGED;
     return D3DPOOL_DEFAULT;
 }
 
-DWORD sharedUsage(DWORD options) {
+DWORD usageOf(DWORD options, const BufferOptions& kind) {
     DWORD usage = 0;
     if (options & D3DXMESH_DONOTCLIP) usage |= D3DUSAGE_DONOTCLIP;
     if (options & D3DXMESH_POINTS) usage |= D3DUSAGE_POINTS;
     if (options & D3DXMESH_RTPATCHES) usage |= D3DUSAGE_RTPATCHES;
+    if (options & kind.writeOnly) usage |= D3DUSAGE_WRITEONLY;
+    if (options & kind.dynamic) usage |= D3DUSAGE_DYNAMIC;
+    if (options & kind.softwareProcessing) usage |= D3DUSAGE_SOFTWAREPROCESSING;
     return usage;
 }
 
+// A buffer the device made, zero-filled; released again when that fails.
 template <typename Buffer>
-HRESULT zeroFill(Buffer* buffer, UINT length) {
+HRESULT zeroFilled(HRESULT created, UINT length, Buffer** out) {
+    HRESULT hr = created;
     void* data = nullptr;
-    HRESULT hr = buffer->Lock(0, 0, &data, 0);
-    if (FAILED(hr)) return hr;
-    memset(data, 0, length);
-    return buffer->Unlock();
+    if (SUCCEEDED(hr) && SUCCEEDED(hr = (*out)->Lock(0, 0, &data, 0))) {
+        memset(data, 0, length);
+        hr = (*out)->Unlock();
+    }
+    if (FAILED(hr) && *out) {
+        (*out)->Release();
+        *out = nullptr;
+    }
+    return hr;
 }
 
 }  // namespace
@@ -76,38 +95,20 @@ HRESULT zeroFill(Buffer* buffer, UINT length) {
 HRESULT createVertexBuffer(IDirect3DDevice9* device, UINT length, DWORD options, DWORD fvf,
                            IDirect3DVertexBuffer9** out) {
     *out = nullptr;
-    DWORD usage = sharedUsage(options);
-    if (options & D3DXMESH_VB_WRITEONLY) usage |= D3DUSAGE_WRITEONLY;
-    if (options & D3DXMESH_VB_DYNAMIC) usage |= D3DUSAGE_DYNAMIC;
-    if (options & D3DXMESH_VB_SOFTWAREPROCESSING) usage |= D3DUSAGE_SOFTWAREPROCESSING;
+    DWORD usage = usageOf(options, kVertexOptions);
     if (!device) return createMemoryVertexBuffer(length, usage, fvf, out);
-    HRESULT hr = device->CreateVertexBuffer(length, usage, fvf,
-                                            poolOf(options, D3DXMESH_VB_SYSTEMMEM, D3DXMESH_VB_MANAGED), out, nullptr);
-    if (SUCCEEDED(hr)) hr = zeroFill(*out, length);
-    if (FAILED(hr) && *out) {
-        (*out)->Release();
-        *out = nullptr;
-    }
-    return hr;
+    return zeroFilled(device->CreateVertexBuffer(length, usage, fvf, poolOf(options, kVertexOptions), out, nullptr),
+                      length, out);
 }
 
 HRESULT createIndexBuffer(IDirect3DDevice9* device, UINT length, DWORD options, bool use32Bit,
                           IDirect3DIndexBuffer9** out) {
     *out = nullptr;
-    DWORD usage = sharedUsage(options);
-    if (options & D3DXMESH_IB_WRITEONLY) usage |= D3DUSAGE_WRITEONLY;
-    if (options & D3DXMESH_IB_DYNAMIC) usage |= D3DUSAGE_DYNAMIC;
-    if (options & D3DXMESH_IB_SOFTWAREPROCESSING) usage |= D3DUSAGE_SOFTWAREPROCESSING;
+    DWORD usage = usageOf(options, kIndexOptions);
     D3DFORMAT format = use32Bit ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
     if (!device) return createMemoryIndexBuffer(length, usage, format, out);
-    HRESULT hr = device->CreateIndexBuffer(length, usage, format,
-                                           poolOf(options, D3DXMESH_IB_SYSTEMMEM, D3DXMESH_IB_MANAGED), out, nullptr);
-    if (SUCCEEDED(hr)) hr = zeroFill(*out, length);
-    if (FAILED(hr) && *out) {
-        (*out)->Release();
-        *out = nullptr;
-    }
-    return hr;
+    return zeroFilled(device->CreateIndexBuffer(length, usage, format, poolOf(options, kIndexOptions), out, nullptr),
+                      length, out);
 }
 
 }  // namespace d3dx

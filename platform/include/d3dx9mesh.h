@@ -170,3 +170,22 @@ HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPS
 
 // .x file loading and saving (D3DXLoadMeshFromXA, D3DXSaveMeshToXA) are declared below by the
 // .x file reader and writer.
+
+// X files: loading and saving meshes.
+#ifndef D3DXF_FILEFORMAT_BINARY
+#define D3DXF_FILEFORMAT_BINARY 0
+#define D3DXF_FILEFORMAT_TEXT 1
+#define D3DXF_FILEFORMAT_COMPRESSED 2
+#endif
+
+HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
+                                  LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances,
+                                  DWORD* pNumMaterials, LPD3DXMESH* ppMesh);
+HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
+                                         LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials,
+                                         LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh);
+HRESULT WINAPI D3DXSaveMeshToXA(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
+                                const D3DXMATERIAL* pMaterials, const D3DXEFFECTINSTANCE* pEffectInstances,
+                                DWORD NumMaterials, DWORD Format);
+#define D3DXLoadMeshFromX D3DXLoadMeshFromXA
+#define D3DXSaveMeshToX D3DXSaveMeshToXA

@@ -192,3 +192,49 @@ TEST(MeshClone, AttributeTableAndDeclarationCloneTravel) {
     D3DXATTRIBUTERANGE outside = {0, 0, 99, 0, 1};
     EXPECT_EQ(clone->SetAttributeTable(&outside, 1), D3DERR_INVALIDCALL);
 }
+
+TEST(ComObjects, BufferAndMeshCountReferencesAndAnswerTheirInterfaces) {
+    LPD3DXBUFFER buffer = nullptr;
+    ASSERT_EQ(D3DXCreateBuffer(16, &buffer), S_OK);
+    EXPECT_EQ(buffer->GetBufferSize(), 16u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(static_cast<BYTE*>(buffer->GetBufferPointer())[i], 0);
+    void* same = nullptr;
+    ASSERT_EQ(buffer->QueryInterface(IID_IUnknown, &same), S_OK);
+    EXPECT_EQ(same, static_cast<void*>(buffer));
+    EXPECT_EQ(buffer->QueryInterface(IID_ID3DXMesh, &same), E_NOINTERFACE);
+    EXPECT_EQ(same, nullptr);
+    EXPECT_EQ(buffer->Release(), 1u);
+    EXPECT_EQ(buffer->Release(), 0u);
+    EXPECT_EQ(D3DXCreateBuffer(4, nullptr), D3DERR_INVALIDCALL);
+
+    LPD3DXMESH mesh = nullptr;
+    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_SYSTEMMEM, kStandardFvf, nullptr, &mesh), S_OK);
+    ID3DXBaseMesh* base = nullptr;
+    ASSERT_EQ(mesh->QueryInterface(IID_ID3DXBaseMesh, reinterpret_cast<void**>(&base)), S_OK);
+    EXPECT_EQ(base->Release(), 1u);
+    LPDIRECT3DDEVICE9 device = reinterpret_cast<LPDIRECT3DDEVICE9>(1);
+    EXPECT_EQ(mesh->GetDevice(&device), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(mesh->Release(), 0u);
+}
+
+TEST(Mesh, UpdateSemanticsRenamesComponentsOfTheSameSize) {
+    LPD3DXMESH mesh = nullptr;
+    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_SYSTEMMEM, kStandardFvf, nullptr, &mesh), S_OK);
+    ReleaseOnExit guard{mesh};
+    D3DVERTEXELEMENT9 decl[MAX_FVF_DECL_SIZE];
+    mesh->GetDeclaration(decl);
+    decl[2].UsageIndex = 1;
+    ASSERT_EQ(mesh->UpdateSemantics(decl), S_OK);
+    EXPECT_EQ(mesh->GetFVF(), 0u) << "a second set alone has no FVF";
+    D3DVERTEXELEMENT9 back[MAX_FVF_DECL_SIZE];
+    mesh->GetDeclaration(back);
+    EXPECT_EQ(back[2].UsageIndex, 1);
+    decl[2].Type = D3DDECLTYPE_FLOAT3;
+    EXPECT_EQ(mesh->UpdateSemantics(decl), D3DERR_INVALIDCALL) << "the vertex would grow";
+    D3DVERTEXELEMENT9 noPosition[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                      {0, 16, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_TEXCOORD, 1}, D3DDECL_END()};
+    ASSERT_EQ(mesh->UpdateSemantics(noPosition), S_OK);
+    DWORD adjacency[3];
+    EXPECT_EQ(mesh->GenerateAdjacency(0.0f, adjacency), D3DERR_INVALIDCALL);
+}
