@@ -1,6 +1,7 @@
 // The menu loop: menu bars opened by mouse, Alt, F10 and mnemonics, popup lists drawn
 // above every window, keyboard and mouse navigation, and TrackPopupMenu.
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "user/control_support.h"
@@ -362,9 +363,16 @@ UINT runLoop(Loop& loop, bool popupOnly, HMENU initMenu, FirstStep firstStep) {
             if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop sees it too
             break;
         }
-        if (isMouseMessage(msg.message)) handleMouse(msg);
-        else if (isKeyMessage(msg.message)) handleKey(msg);
-        else DispatchMessageA(&msg);
+        if (isMouseMessage(msg.message)) {
+            handleMouse(msg);
+        } else if (isKeyMessage(msg.message)) {
+            // Letters and digits become characters for the mnemonics; other keys stay keys.
+            if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && isalnum(static_cast<int>(msg.wParam)))
+                TranslateMessage(&msg);
+            handleKey(msg);
+        } else {
+            DispatchMessageA(&msg);
+        }
         if (!IsWindow(loop.owner)) break;
         if (!loop.done && GetCapture() != loop.owner) SetCapture(loop.owner);
     }
