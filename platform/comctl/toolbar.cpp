@@ -113,7 +113,6 @@ void setChecked(ToolbarState& s, int index, bool checked) {
 
 void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 // Draws image `image` at (x, y); a disabled button shows it embossed.

@@ -26,7 +26,6 @@ bool isRadio(UINT kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOB
 
 void repaint(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 // Other auto radio buttons of the group lose their check.
@@ -148,7 +147,7 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, const RECT& rc, ButtonState& s, bool e
     }
 }
 
-void paintGroupBox(HWND hwnd, HDC dc, const RECT& rc, bool enabled) {
+void paintGroupBox(HWND hwnd, HDC dc, const RECT& rc, bool enabled, HBRUSH background) {
     std::string text = windowText(hwnd);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
@@ -158,7 +157,7 @@ void paintGroupBox(HWND hwnd, HDC dc, const RECT& rc, bool enabled) {
         RECT measure{0, 0, 0, 0};
         DrawTextA(dc, text.c_str(), -1, &measure, DT_SINGLELINE | DT_CALCRECT);
         RECT label{rc.left + 8, rc.top, rc.left + 8 + (measure.right - measure.left) + 4, rc.top + tm.tmHeight};
-        fillSolid(dc, label, GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &label, background);
         label.left += 2;
         drawLabel(dc, text, label, DT_LEFT | DT_SINGLELINE, enabled);
     }
@@ -188,11 +187,12 @@ void paint(HWND hwnd, HDC dc, ButtonState& s, UINT action) {
     HGDIOBJ oldFont = SelectObject(dc, drawingFont(s.font));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    if (!isPush(kind)) FillRect(dc, &rc, backgroundBrush(hwnd, dc, kind));
-    else backgroundBrush(hwnd, dc, kind);
+    HBRUSH background = backgroundBrush(hwnd, dc, kind);
+    // A group box leaves its inside alone: the controls it surrounds show through.
+    if (!isPush(kind) && kind != BS_GROUPBOX) FillRect(dc, &rc, background);
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     if (isPush(kind) || (style & BS_PUSHLIKE)) paintPush(hwnd, dc, rc, s, enabled);
-    else if (kind == BS_GROUPBOX) paintGroupBox(hwnd, dc, rc, enabled);
+    else if (kind == BS_GROUPBOX) paintGroupBox(hwnd, dc, rc, enabled, background);
     else paintCheckOrRadio(hwnd, dc, rc, s, enabled, isRadio(kind));
     SelectObject(dc, oldFont);
 }

@@ -8,6 +8,7 @@
 
 namespace plat::user::controls {
 
+extern const char kDropDownClass[];
 const char kDropDownClass[] = "ComboLBox";
 
 namespace {
@@ -64,7 +65,6 @@ RECT textRect(HWND hwnd) {
 
 void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 void showSelectionText(HWND hwnd, ComboState& s) {
@@ -147,7 +147,7 @@ bool comboKey(HWND hwnd, ComboState& s, WPARAM key) {
         GetClientRect(s.dropDown, &cr);
         s.list.scrollIntoView(next, std::max(1, static_cast<int>(cr.bottom / itemHeight(hwnd, s))));
         InvalidateRect(s.dropDown, nullptr, TRUE);
-        UpdateWindow(s.dropDown);
+        if (IsWindowVisible(s.dropDown)) UpdateWindow(s.dropDown);
         showSelectionText(hwnd, s);
     } else {
         showSelectionText(hwnd, s);
@@ -471,7 +471,6 @@ LRESULT CALLBACK DropDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->list.valid(i) && i != s->list.caret) {
             s->list.caret = i;
             InvalidateRect(hwnd, nullptr, TRUE);
-            UpdateWindow(hwnd);
         }
         return 0;
     }

@@ -71,6 +71,8 @@ std::string itemTitle(const TemplateName& title) {
     return s;
 }
 
+void showDialog(HWND dialog);
+
 HWND createFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
                         bool modal) {
     controls::registerControlClasses();
@@ -147,11 +149,21 @@ HWND createFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
     if (SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) && firstTab)
         focusControl(dialog, firstTab);
     if (!IsWindow(dialog)) return nullptr;
-    if (t.style & WS_VISIBLE) {
-        ShowWindow(dialog, SW_SHOWNORMAL);
-        UpdateWindow(dialog);
-    }
+    if (t.style & WS_VISIBLE) showDialog(dialog);
     return dialog;
+}
+
+// Shows the dialog and gives the keyboard to the control chosen at WM_INITDIALOG.
+void showDialog(HWND dialog) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    HWND focus = GetFocus();
+    if (!focus || (focus != dialog && !IsChild(dialog, focus))) {
+        DialogState* s = dialogState(dialog);
+        HWND target = s && s->lastFocus && IsWindow(s->lastFocus) ? s->lastFocus : GetNextDlgTabItem(dialog, nullptr, FALSE);
+        if (target) focusControl(dialog, target);
+        else SetFocus(dialog);
+    }
+    UpdateWindow(dialog);
 }
 
 bool templateOf(LPCSTR name, DialogTemplate* out) {
@@ -174,8 +186,7 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     while (top && (GetWindowLongA(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
     bool ownerWasEnabled = top && IsWindowEnabled(top);
     if (ownerWasEnabled) EnableWindow(top, FALSE);
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
+    showDialog(dialog);
     MSG msg;
     while (IsWindow(dialog) && !s->ended) {
         BOOL got = GetMessageA(&msg, nullptr, 0, 0);

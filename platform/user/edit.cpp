@@ -121,7 +121,6 @@ void scrollToCaret(HWND hwnd, EditState& s) {
 
 void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 void changed(HWND hwnd, EditState& s) {

@@ -71,7 +71,6 @@ ScrollLayout barLayout(HWND hwnd, ListBoxState& s) {
 
 void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
 }
 
 void paint(HWND hwnd, HDC dc, ListBoxState& s) {

@@ -36,7 +36,6 @@ ScrollLayout layoutOf(HWND hwnd, const ScrollValues& v) {
 
 void repaint(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
 }
 
 // WM_HSCROLL or WM_VSCROLL to the parent: the code, the 16-bit position, the bar.

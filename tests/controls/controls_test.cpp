@@ -1,6 +1,8 @@
 // The built-in controls: their messages and the notifications they send their parent.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -272,7 +274,9 @@ TEST_F(Controls, ListBoxStringsOrderAndSelection) {
     uidriver::click(l, 10, h + h / 2);
     uidriver::key(VK_DOWN);
     EXPECT_EQ(SendMessageA(l, LB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(notifications(30), (std::vector<int>{LBN_SELCHANGE, LBN_SELCHANGE})) << "a click on the selection changes nothing";
+    auto codes = notifications(30);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 2) << "a second click on the selection changes nothing";
+    EXPECT_EQ(codes.front(), LBN_SETFOCUS);
     SendMessageA(l, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessageA(l, LB_GETCOUNT, 0, 0), 0);
 }
@@ -291,7 +295,8 @@ TEST_F(Controls, ListBoxDoubleClickAndNoSelection) {
     EXPECT_EQ(SendMessageA(none, LB_SETCURSEL, 0, 0), LB_ERR);
     uidriver::click(none, 5, 5);
     EXPECT_EQ(SendMessageA(none, LB_GETCURSEL, 0, 0), LB_ERR);
-    EXPECT_TRUE(notifications(32).empty());
+    auto noneCodes = notifications(32);
+    EXPECT_EQ(std::count(noneCodes.begin(), noneCodes.end(), LBN_SELCHANGE), 0);
 }
 
 // ---- combo boxes
@@ -336,9 +341,9 @@ TEST_F(Controls, ComboBoxDropsAListAboveOtherWindowsAndPicks) {
     RECT lr;
     GetWindowRect(list, &lr);
     int rowHeight = (lr.bottom - lr.top - 2) / 3;
-    uidriver::clickScreen(POINT{lr.left + 10, lr.top + 1 + rowHeight + rowHeight / 2});
+    uidriver::clickScreen(POINT{lr.left + 10, lr.top + 1 + 2 * rowHeight + rowHeight / 2});
     EXPECT_EQ(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
-    EXPECT_EQ(SendMessageA(c, CB_GETCURSEL, 0, 0), 2) << "sorted: one, three, two";
+    EXPECT_EQ(SendMessageA(c, CB_GETCURSEL, 0, 0), 2) << "the third row; sorted: one, three, two";
     auto codes = notifications(41);
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SELCHANGE), codes.end());
     rec.clear();

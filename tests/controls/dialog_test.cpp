@@ -3,6 +3,8 @@
 // dialog item helpers.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +28,6 @@ Observed* observed = nullptr;
 INT_PTR CALLBACK RecordingProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
-        observed->ownerDisabled = !IsWindowEnabled(reinterpret_cast<HWND>(lParam));
         if (GetDlgItem(dialog, 1041)) SetDlgItemInt(dialog, 1041, static_cast<UINT>(-2), TRUE);
         return TRUE;
     case WM_COMMAND:
@@ -80,10 +81,11 @@ TEST_F(Dialogs, TabWalksTheTabStopsAndSpaceChecks) {
     std::vector<int> focus;
     auto note = [&] { focus.push_back(focusId()); };
     auto tab = [] { uidriver::keyIn(VK_TAB); };
-    INT_PTR result = run(148, {note, tab, note, tab, note, [] { uidriver::keyIn(VK_SPACE); }, note,
+    auto noteOwner = [&] { seen.ownerDisabled = !IsWindowEnabled(owner); };
+    INT_PTR result = run(148, {noteOwner, note, tab, note, tab, note, [] { uidriver::keyIn(VK_SPACE); }, note,
                                [] { uidriver::chordIn({VK_SHIFT}, VK_TAB); }, note,
                                [] { uidriver::keyIn(VK_RETURN); }});
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, 0) << "Cancel";
     EXPECT_EQ(focus, (std::vector<int>{1, 2, 1033, 1033, 2}));
     EXPECT_EQ(seen.commands, (std::vector<int>{1033, 2})) << "Space clicks the box; Enter on Cancel presses Cancel";
     EXPECT_TRUE(seen.ownerDisabled);

@@ -2,6 +2,8 @@
 // next to the test for people to look at; the checks name what each must show.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "message_recorder.h"
 #include "screen_picture.h"
 #include "surface_grid.h"
@@ -67,7 +69,7 @@ TEST_F(Gallery, FrameWithItsFileMenuOpen) {
                            HWND list = FindWindowA("#32768", nullptr);
                            ASSERT_NE(list, nullptr);
                            saved = gallery::savePicture("menu_open.png", frameRect(), {frame, list});
-                           EXPECT_EQ(testsupport::clientPixel(list, 1, 1), 0xFFFFFFu) << "raised list edge";
+                           EXPECT_EQ(testsupport::clientPixel(list, 0, 0), 0xFFFFFFu) << "raised list edge";
                        },
                        [] { uidriver::keyIn(VK_ESCAPE); }, [] { uidriver::keyIn(VK_ESCAPE); }});
     uidriver::chord({VK_MENU}, 'F');

@@ -25,17 +25,17 @@ protected:
 TEST_F(MenuObjects, StatesByPositionAndCommand) {
     struct Case {
         const char* name;
-        HMENU MenuObjects::*menu;
+        HMENU menu;
         UINT item, flags, want;
     } cases[] = {
-        {"open by command", &MenuObjects::bar, 101, MF_BYCOMMAND, 0},
-        {"separator by position", &MenuObjects::file, 1, MF_BYPOSITION, MF_SEPARATOR},
-        {"popup: count in the high byte", &MenuObjects::file, 2, MF_BYPOSITION, (1u << 8) | MF_POPUP},
-        {"greyed by command from the bar", &MenuObjects::bar, 102, MF_BYCOMMAND, MF_GRAYED},
-        {"nested by command", &MenuObjects::bar, 201, MF_BYCOMMAND, 0},
-        {"absent", &MenuObjects::bar, 999, MF_BYCOMMAND, 0xFFFFFFFFu},
+        {"open by command", bar, 101, MF_BYCOMMAND, 0},
+        {"separator by position", file, 1, MF_BYPOSITION, MF_SEPARATOR},
+        {"popup: count in the high byte", file, 2, MF_BYPOSITION, (1u << 8) | MF_POPUP},
+        {"greyed by command from the bar", bar, 102, MF_BYCOMMAND, MF_GRAYED},
+        {"nested by command", bar, 201, MF_BYCOMMAND, 0},
+        {"absent", bar, 999, MF_BYCOMMAND, 0xFFFFFFFFu},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetMenuState(this->*c.menu, c.item, c.flags), c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(GetMenuState(c.menu, c.item, c.flags), c.want) << c.name;
 }
 
 TEST_F(MenuObjects, CheckAndEnableReturnThePreviousState) {

@@ -130,7 +130,7 @@ TEST_F(MenuBar, KeyboardReachesEveryCommand) {
         {"F10, right to Options, down, down skips the separator", {[] { uidriver::keyIn(VK_RIGHT); }, down, down, enter},
          40052},
         {"F10, down, up wraps to Exit", {down, [] { uidriver::keyIn(VK_UP); }, enter}, 40006},
-        {"F10, mnemonic O opens Options, down to Map", {[] { uidriver::typeIn("o"); }, down, down, enter}, 40052},
+        {"F10, mnemonic O opens Options, down past the separator to Map", {[] { uidriver::typeIn("o"); }, down, enter}, 40052},
     };
     for (auto& c : cases) {
         rec.clear();

@@ -2,6 +2,8 @@
 // commands to the parent, the bar across the top of its parent, and its look.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "message_recorder.h"
 #include "surface_grid.h"
 #include "ui_driver.h"
