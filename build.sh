@@ -47,6 +47,9 @@ test)
     configure_and_build build/test -DMURRELIN_SANITIZE=ON
     configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
     (cd build/test && ctest -j "$jobs" --output-on-failure --timeout 600)
+    # a short libFuzzer run over the X file reader and the image decoders
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -DMURRELIN_FUZZ=ON -DMURRELIN_TESTS=OFF -DFUZZ_SECONDS=2 >/dev/null
+    cmake --build build/fuzz --target d3dxfiles_fuzz_smoke -j "$jobs"
     ;;
 bench)
     install_missing

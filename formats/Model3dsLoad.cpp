@@ -31,8 +31,13 @@ int Model3dsFile::load() {
     std::vector<unsigned char> contents;
     bool readFailed = false;
     try {
+        // One block read of the whole file where its size is known; streams
+        // without a size are read in pieces.
+        long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
         std::rewind(file);
-        unsigned char block[65536];
+        if (size > 0) contents.resize(static_cast<size_t>(size));
+        if (!contents.empty()) contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+        unsigned char block[4096];
         size_t got;
         while ((got = std::fread(block, 1, sizeof block, file)) > 0) contents.insert(contents.end(), block, block + got);
         readFailed = std::ferror(file) != 0;

@@ -66,6 +66,8 @@ int Model3dsFile::save() {
     }
 
     image_.clear();
+    image_.reserve(89 + 2 * textureLength + 12 * static_cast<size_t>(object.vertexCount) +
+                   8 * static_cast<size_t>(object.faceCount) + 8 * static_cast<size_t>(object.uvCount));
     seek(0, 0);
     uint32_t top = openChunk(0x4D4D);
     uint32_t editor = openChunk(0x3D3D);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "image_decode.h"
 
@@ -17,6 +18,12 @@ struct ErrorManager {
 
 void onError(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 void onMessage(j_common_ptr) {}
+
+// A file that ends early would be decoded on as grey to its full declared size; a
+// truncated file is refused instead, so a few bytes cannot ask for a large decode.
+void onEmit(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+}
 
 // Progressive files can hold thousands of tiny scans; so many is never a real image.
 void onProgress(j_common_ptr cinfo) {
@@ -33,6 +40,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
     cinfo.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.output_message = onMessage;
+    err.base.emit_message = onEmit;
     progress.progress_monitor = onProgress;
     JSAMPROW row[1];
     if (setjmp(err.jump)) {

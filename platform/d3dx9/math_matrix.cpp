@@ -1,6 +1,7 @@
 // D3DXMATRIX: row-vector 4x4 matrices. A product a * b applies a first.
 #include <math.h>
 #include <string.h>
+
 #include "d3dx9math.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // D3DXPLANE: a x + b y + c z + d = 0, (a, b, c) the normal.
 #include <math.h>
+
 #include "d3dx9math.h"
 
 FLOAT WINAPI D3DXPlaneDot(const D3DXPLANE* p, const D3DXVECTOR4* v) {

@@ -1,5 +1,6 @@
 // D3DXQUATERNION: (x, y, z) sin(a/2), w cos(a/2). Multiply(q1, q2) rotates by q1, then by q2.
 #include <math.h>
+
 #include "d3dx9math.h"
 
 D3DXQUATERNION& D3DXQUATERNION::operator*=(const D3DXQUATERNION& q) {

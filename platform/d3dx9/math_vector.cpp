@@ -1,5 +1,6 @@
 // D3DXVec2/3/4: lengths, products, blends and transforms by a row-vector matrix.
 #include <math.h>
+
 #include "d3dx9math.h"
 
 namespace {

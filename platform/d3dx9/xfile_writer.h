@@ -15,6 +15,7 @@ Status writeGeometry(const Geometry& g, Encoding encoding, bool doubleFloats, st
 
 // Writes bytes to a temporary file in the target's folder and renames it over the
 // target only once everything is written; a failure leaves the target untouched.
-Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+// errorNumber, when given, receives the errno of a failure.
+Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int* errorNumber = nullptr);
 
 }  // namespace xfile

@@ -31,7 +31,8 @@ struct Brush {
 struct FontInstance;  // the rasteriser's face at one size (text module)
 struct Font {
     LOGFONTA log{};
-    std::shared_ptr<FontInstance> instance;  // resolved on first use
+    std::shared_ptr<FontInstance> instance;  // resolved on first use, for one device size
+    int instanceHeight = 0, instanceWidth = 0;
 };
 
 // Memory that a DIB section's caller writes directly, with its layout.

@@ -1,6 +1,6 @@
 // The D3DX umbrella header, as the program includes it.
 #pragma once
-#include <limits.h>
+#include <float.h>
 #include "d3d9.h"
 
 #ifndef D3DX_DEFAULT
@@ -11,21 +11,9 @@
 #define D3DFMT_FROM_FILE ((D3DFORMAT)-3)
 #endif
 
-#define _FACDD 0x876
-#define MAKE_DDHRESULT(code) MAKE_HRESULT(1, _FACDD, code)
-enum _D3DXERR {
-    D3DXERR_CANNOTMODIFYINDEXBUFFER = MAKE_DDHRESULT(2900),
-    D3DXERR_INVALIDMESH = MAKE_DDHRESULT(2901),
-    D3DXERR_CANNOTATTRSORT = MAKE_DDHRESULT(2902),
-    D3DXERR_SKINNINGNOTSUPPORTED = MAKE_DDHRESULT(2903),
-    D3DXERR_TOOMANYINFLUENCES = MAKE_DDHRESULT(2904),
-    D3DXERR_INVALIDDATA = MAKE_DDHRESULT(2905),
-    D3DXERR_LOADEDMESHHASNODATA = MAKE_DDHRESULT(2906),
-    D3DXERR_DUPLICATENAMEDFRAGMENT = MAKE_DDHRESULT(2907),
-    D3DXERR_CANNOTREMOVELASTITEM = MAKE_DDHRESULT(2908),
-};
 
 #include "d3dx9math.h"
 #include "d3dx9core.h"
 #include "d3dx9mesh.h"
+#include "d3dx9shape.h"
 #include "d3dx9tex.h"

@@ -2,7 +2,6 @@
 // Row vectors (v' = v M), left-handed unless the name says RH;
 // D3DXMatrixMultiply(out, a, b) applies a then b.
 #pragma once
-#include <math.h>
 #include "d3d9types.h"
 
 #define D3DX_PI ((FLOAT)3.141592654f)

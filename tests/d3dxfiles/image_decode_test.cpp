@@ -304,6 +304,7 @@ std::vector<HostileImage> hostile() {
         {"png_truncated", [] { Bytes p = png(kPicture, false); p.resize(p.size() / 2); return p; }()},
         {"png_bad_crc", [] { Bytes p = png(kPicture, false); p[30] ^= 0xFF; return p; }()},
         {"jpeg_truncated_header", [] { Bytes j = jpeg(kPicture, false); j.resize(20); return j; }()},
+        {"jpeg_truncated_data", [] { Bytes j = jpeg(kPicture, false); j.resize(j.size() - 40); return j; }()},
     };
 }
 

@@ -1,6 +1,7 @@
 // Comparisons of D3DX math values with a tolerance, printing the case's name on failure.
 #pragma once
 #include <gtest/gtest.h>
+
 #include "d3dx9math.h"
 
 constexpr float kMathTolerance = 1e-5f;

@@ -1,4 +1,5 @@
 #include <math.h>
+
 #include "math_expect.h"
 
 TEST(D3DXVector, LengthDotCrossOfHandComputedVectors) {

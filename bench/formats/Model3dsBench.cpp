@@ -1,0 +1,165 @@
+// Reading and writing large .3ds models through files. A face list holds at
+// most 65535 faces (its count is 16-bit), so the writer is measured with
+// 65,000 vertices and 65,535 faces, and the 100,000-face read with a file of two
+// objects of 65,000 vertices and 50,000 faces each (the reader walks both and
+// keeps the last lists).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Diagnostics.h"
+#include "Model3dsFile.h"
+#include "ModelRecord.h"
+
+void ShowErrorBox(const char* text) { std::fprintf(stderr, "error box: %s\n", text); }
+
+namespace {
+
+constexpr int kVertices = 65000;
+constexpr int kFaces = 65535;
+
+// A 250 x 260 grid of vertices; faces walk its cells, two triangles per cell.
+void fillModel(ObjectRecord& record, int faceCount = kFaces) {
+    const int columns = 250;
+    record.vertexCount = kVertices;
+    record.vertices = new float[3 * kVertices];
+    record.uvCount = kVertices;
+    record.uvs = new float[2 * kVertices];
+    for (int v = 0; v < kVertices; ++v) {
+        record.vertices[3 * v] = static_cast<float>(v % columns);
+        record.vertices[3 * v + 1] = static_cast<float>(v / columns);
+        record.vertices[3 * v + 2] = static_cast<float>((v * 7) % 13) * 0.125f;
+        record.uvs[2 * v] = (v % columns) / float(columns);
+        record.uvs[2 * v + 1] = (v / columns) / 260.0f;
+    }
+    record.faceCount = faceCount;
+    record.faces = new uint32_t[3 * faceCount];
+    for (int f = 0; f < faceCount; ++f) {
+        int cell = f / 2;
+        int row = cell / (columns - 1), column = cell % (columns - 1);
+        uint32_t corner = static_cast<uint32_t>(row * columns + column);
+        uint32_t* face = record.faces + 3 * f;
+        if (f % 2 == 0) {
+            face[0] = corner, face[1] = corner + 1, face[2] = corner + columns;
+        } else {
+            face[0] = corner + 1, face[1] = corner + columns + 1, face[2] = corner + columns;
+        }
+    }
+    record.materialCount = 1;
+    std::snprintf(record.materials[0].textureFile, sizeof record.materials[0].textureFile, "texture.pgm");
+}
+
+std::string benchFile(const char* name = "murrelin-bench.3ds") {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+std::string fileBytes(const std::string& path) {
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) {
+        bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+void putLength(std::string& bytes, size_t at, size_t length) {
+    for (int i = 0; i < 4; ++i) bytes[at + 2 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+}
+
+// The saved model's file with its object chunk twice: 4D4D, 3D3D, AFFF, 4000, 4000.
+std::string twoObjectFile(const std::string& single) {
+    size_t materialLength = static_cast<unsigned char>(single[14]) | static_cast<unsigned char>(single[15]) << 8;
+    size_t object = 12 + materialLength;
+    std::string objectChunk = single.substr(object);
+    std::string bytes = single + objectChunk;
+    putLength(bytes, 0, bytes.size());
+    putLength(bytes, 6, bytes.size() - 6);
+    return bytes;
+}
+
+void startRecord() {
+    theModel.objects.assign(1, ObjectRecord());
+    currentObject = &theModel.objects.front();
+}
+
+void disposeRecord() {
+    freeObjectArrays(theModel.objects.front());
+    theModel.objects.clear();
+}
+
+void saveModel(benchmark::State& state) {
+    startRecord();
+    fillModel(theModel.objects.front());
+    std::string path = benchFile();
+    for (auto _ : state) {
+        Model3dsFile writer;
+        writer.openOutput(path.c_str());
+        benchmark::DoNotOptimize(writer.save());
+        if (!writer.closeOutput()) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+    disposeRecord();
+}
+
+void loadModel(benchmark::State& state) {
+    startRecord();
+    fillModel(theModel.objects.front());
+    std::string path = benchFile();
+    {
+        Model3dsFile writer;
+        writer.openOutput(path.c_str());
+        writer.save();
+        writer.closeOutput();
+    }
+    disposeRecord();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());  // the chunk trace goes there
+    for (auto _ : state) {
+        startRecord();
+        Model3dsFile reader;
+        reader.openInput(path.c_str());
+        reader.load();
+        reader.closeInput();
+        if (theModel.objects.front().faceCount != kFaces) state.SkipWithError("load lost faces");
+        disposeRecord();
+        std::remove("chunks.tst");
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+}
+
+void loadTwoObjects(benchmark::State& state) {
+    startRecord();
+    fillModel(theModel.objects.front(), 50000);
+    std::string single = benchFile("murrelin-bench-single.3ds"), path = benchFile("murrelin-bench-two.3ds");
+    {
+        Model3dsFile writer;
+        writer.openOutput(single.c_str());
+        writer.save();
+        writer.closeOutput();
+    }
+    disposeRecord();
+    std::string bytes = twoObjectFile(fileBytes(single));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    for (auto _ : state) {
+        startRecord();
+        Model3dsFile reader;
+        reader.openInput(path.c_str());
+        reader.load();
+        reader.closeInput();
+        if (theModel.objects.front().faceCount != 50000) state.SkipWithError("load lost faces");
+        disposeRecord();
+        std::remove("chunks.tst");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+}  // namespace
+
+BENCHMARK(saveModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadTwoObjects)->Unit(benchmark::kMillisecond);

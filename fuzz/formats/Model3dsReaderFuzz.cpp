@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the .3ds reader and checks that the record it leaves
+// is consistent: faces index existing vertices, coordinates cover every vertex,
+// at most ten materials, every text terminated.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Diagnostics.h"
+#include "Model3dsFile.h"
+#include "ModelRecord.h"
+
+// No windows here: a box would only be shown when "chunks.tst" cannot be written.
+void ShowErrorBox(const char*) {}
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+bool terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    std::remove("chunks.tst");  // the reader's trace in the working folder; one input's worth at a time
+    theModel.objects.assign(1, ObjectRecord());
+    currentObject = &theModel.objects.front();
+    Model3dsFile reader;
+    reader.loadBytes(data, size);
+
+    const ObjectRecord& record = theModel.objects.front();
+    check(record.vertexCount >= 0 && record.vertexCount <= 0xFFFF);
+    check(record.faceCount >= 0 && record.faceCount <= 0xFFFF);
+    check(record.materialCount >= 0 && record.materialCount <= kMaxMaterials);
+    for (int i = 0; i < 3 * record.faceCount; ++i) check(record.faces[i] < static_cast<uint32_t>(record.vertexCount));
+    if (record.uvs) check(record.uvCount >= record.vertexCount);
+    for (int m = 0; m < record.materialCount; ++m) {
+        check(terminated(record.materials[m].name, sizeof record.materials[m].name));
+        check(terminated(record.materials[m].textureFile, sizeof record.materials[m].textureFile));
+    }
+    check(terminated(reader.name, sizeof reader.name));
+
+    freeObjectArrays(theModel.objects.front());
+    theModel.objects.clear();
+    currentObject = nullptr;
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "d3d9/buffer.h"
+
+#include "d3d9/device.h"
+
+namespace plat::d3d9 {
+
+BufferStorage::~BufferStorage() {
+    if (glBuffer_) glDeleteBuffers(1, &glBuffer_);
+}
+
+HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if (!data) return D3DERR_INVALIDCALL;
+    if (offset > bytes_.size() || (size && size > bytes_.size() - offset)) {
+        *data = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    *data = bytes_.data() + offset;
+    ++lockCount_;
+    // Drawing from a locked buffer uses what has been written so far.
+    if (!(flags & D3DLOCK_READONLY)) dirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT BufferStorage::unlock() {
+    if (lockCount_ == 0) return D3DERR_INVALIDCALL;
+    --lockCount_;
+    return D3D_OK;
+}
+
+GLuint BufferStorage::prepareForDrawing() {
+    if (!glBuffer_) {
+        glCreateBuffers(1, &glBuffer_);
+        glNamedBufferData(glBuffer_, static_cast<GLsizeiptr>(bytes_.size()), nullptr, GL_DYNAMIC_DRAW);
+        dirty_ = true;
+    }
+    if (dirty_) {
+        glNamedBufferSubData(glBuffer_, 0, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data());
+        // A locked buffer may still be written: upload again at the next draw.
+        dirty_ = lockCount_ > 0;
+    }
+    return glBuffer_;
+}
+
+VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : Resource(device, device, pool), storage_(length), usage_(usage), fvf_(fvf) {}
+
+VertexBuffer::~VertexBuffer() { owner()->makeCurrent(); }
+
+bool VertexBuffer::implements(REFIID riid) const {
+    return riid == IID_IDirect3DVertexBuffer9 || riid == IID_IDirect3DResource9;
+}
+
+HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    return storage_.lock(offset, size, data, flags);
+}
+
+HRESULT VertexBuffer::Unlock() { return storage_.unlock(); }
+
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    desc->Format = D3DFMT_VERTEXDATA;
+    desc->Type = D3DRTYPE_VERTEXBUFFER;
+    desc->Usage = usage_;
+    desc->Pool = pool();
+    desc->Size = storage_.size();
+    desc->FVF = fvf_;
+    return D3D_OK;
+}
+
+IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : Resource(device, device, pool), storage_(length), usage_(usage), format_(format) {}
+
+IndexBuffer::~IndexBuffer() { owner()->makeCurrent(); }
+
+bool IndexBuffer::implements(REFIID riid) const {
+    return riid == IID_IDirect3DIndexBuffer9 || riid == IID_IDirect3DResource9;
+}
+
+HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    return storage_.lock(offset, size, data, flags);
+}
+
+HRESULT IndexBuffer::Unlock() { return storage_.unlock(); }
+
+HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    desc->Format = format_;
+    desc->Type = D3DRTYPE_INDEXBUFFER;
+    desc->Usage = usage_;
+    desc->Pool = pool();
+    desc->Size = storage_.size();
+    return D3D_OK;
+}
+
+}  // namespace plat::d3d9

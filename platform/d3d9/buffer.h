@@ -1,0 +1,74 @@
+// Vertex and index buffers: bytes in memory, readable through Lock in every pool,
+// copied to a GL buffer object before a draw whenever they changed.
+#pragma once
+#include <vector>
+
+#include "d3d9/gl_api.h"
+#include "d3d9/resource.h"
+
+namespace plat::d3d9 {
+
+// The storage both kinds share.
+class BufferStorage {
+public:
+    explicit BufferStorage(UINT size) : bytes_(size) {}
+    ~BufferStorage();
+
+    HRESULT lock(UINT offset, UINT size, void** data, DWORD flags);
+    HRESULT unlock();
+    const BYTE* bytes() const { return bytes_.data(); }
+    UINT size() const { return static_cast<UINT>(bytes_.size()); }
+    // The GL buffer holding the current bytes (also while the buffer is locked).
+    GLuint prepareForDrawing();
+
+private:
+    std::vector<BYTE> bytes_;
+    GLuint glBuffer_ = 0;
+    UINT lockCount_ = 0;
+    bool dirty_ = true;
+};
+
+class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
+public:
+    VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+
+    STDMETHOD_(D3DRESOURCETYPE, GetType)() override { return D3DRTYPE_VERTEXBUFFER; }
+    STDMETHOD(Lock)(UINT offset, UINT size, void** data, DWORD flags) override;
+    STDMETHOD(Unlock)() override;
+    STDMETHOD(GetDesc)(D3DVERTEXBUFFER_DESC* desc) override;
+
+    BufferStorage& storage() { return storage_; }
+
+protected:
+    bool implements(REFIID riid) const override;
+
+private:
+    ~VertexBuffer() override;
+    BufferStorage storage_;
+    DWORD usage_;
+    DWORD fvf_;
+};
+
+class IndexBuffer final : public Resource<IDirect3DIndexBuffer9> {
+public:
+    IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+
+    STDMETHOD_(D3DRESOURCETYPE, GetType)() override { return D3DRTYPE_INDEXBUFFER; }
+    STDMETHOD(Lock)(UINT offset, UINT size, void** data, DWORD flags) override;
+    STDMETHOD(Unlock)() override;
+    STDMETHOD(GetDesc)(D3DINDEXBUFFER_DESC* desc) override;
+
+    BufferStorage& storage() { return storage_; }
+    D3DFORMAT format() const { return format_; }
+
+protected:
+    bool implements(REFIID riid) const override;
+
+private:
+    ~IndexBuffer() override;
+    BufferStorage storage_;
+    DWORD usage_;
+    D3DFORMAT format_;
+};
+
+}  // namespace plat::d3d9

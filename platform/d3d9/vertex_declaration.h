@@ -1,0 +1,28 @@
+// IDirect3DVertexDeclaration9: the elements of a vertex, validated at creation.
+#pragma once
+#include "d3d9/device_child.h"
+#include "d3d9/fvf.h"
+
+namespace plat::d3d9 {
+
+class VertexDeclaration final : public DeviceChild<IDirect3DVertexDeclaration9> {
+public:
+    static HRESULT create(IDirect3DDevice9* device, const D3DVERTEXELEMENT9* elements, VertexDeclaration** out);
+
+    STDMETHOD(GetDeclaration)(D3DVERTEXELEMENT9* elements, UINT* count) override;
+
+    const Elements& elements() const { return elements_; }
+    DWORD equivalentFvf() const { return fvf_; }
+
+protected:
+    bool implements(REFIID riid) const override { return riid == IID_IDirect3DVertexDeclaration9; }
+
+private:
+    VertexDeclaration(IDirect3DDevice9* device, Elements elements);
+    ~VertexDeclaration() override = default;
+
+    Elements elements_;
+    DWORD fvf_;
+};
+
+}  // namespace plat::d3d9

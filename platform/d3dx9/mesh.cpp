@@ -1,0 +1,221 @@
+// ID3DXMesh: creation, reference counting, buffers, attributes and drawing.
+#include <new>
+#include <string.h>
+#include <utility>
+
+#include "mesh.h"
+#include "mesh_access.h"
+#include "vertex_format.h"
+
+namespace d3dx {
+
+HRESULT Mesh::create(DWORD faceCount, DWORD vertexCount, DWORD options, const D3DVERTEXELEMENT9* declaration,
+                     IDirect3DDevice9* device, Mesh** out) {
+    *out = nullptr;
+    if (faceCount == 0 || vertexCount == 0 || !declaration) return D3DERR_INVALIDCALL;
+    bool use32Bit = (options & D3DXMESH_32BIT) != 0;
+    // 16-bit indices reach vertex 65534 at most (0xFFFF marks an unused face)
+    if (!use32Bit && vertexCount > 0xFFFF) return D3DERR_INVALIDCALL;
+    UINT length = D3DXGetDeclLength(declaration);
+    if (length >= MAX_FVF_DECL_SIZE || !findPosition(declaration)) return D3DERR_INVALIDCALL;
+    DWORD vertexSize = D3DXGetDeclVertexSize(declaration, 0);
+    uint64_t vertexBytes = (uint64_t)vertexCount * vertexSize;
+    uint64_t indexBytes = (uint64_t)faceCount * 3 * (use32Bit ? 4 : 2);
+    if (vertexSize == 0 || vertexBytes > 0x7FFFFFFF || indexBytes > 0x7FFFFFFF) return D3DERR_INVALIDCALL;
+
+    Mesh* mesh = new (std::nothrow) Mesh();
+    if (!mesh) return E_OUTOFMEMORY;
+    mesh->options_ = options;
+    memcpy(mesh->declaration_, declaration, (length + 1) * sizeof(D3DVERTEXELEMENT9));
+    if (FAILED(D3DXFVFFromDeclarator(declaration, &mesh->fvf_))) mesh->fvf_ = 0;
+    mesh->vertexSize_ = vertexSize;
+    mesh->faceCount_ = faceCount;
+    mesh->vertexCount_ = vertexCount;
+    mesh->device_ = device;
+    if (device) device->AddRef();
+    HRESULT hr = createVertexBuffer(device, (UINT)vertexBytes, options, mesh->fvf_, &mesh->vertexBuffer_);
+    if (SUCCEEDED(hr)) hr = createIndexBuffer(device, (UINT)indexBytes, options, use32Bit, &mesh->indexBuffer_);
+    if (SUCCEEDED(hr)) {
+        try {
+            mesh->attributes_.assign(faceCount, 0);
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        }
+    }
+    if (FAILED(hr)) {
+        mesh->Release();
+        return hr;
+    }
+    *out = mesh;
+    return S_OK;
+}
+
+Mesh::~Mesh() {
+    if (deviceDeclaration_) deviceDeclaration_->Release();
+    if (vertexBuffer_) vertexBuffer_->Release();
+    if (indexBuffer_) indexBuffer_->Release();
+    if (device_) device_->Release();
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::GetDeclaration(D3DVERTEXELEMENT9 Declaration[MAX_FVF_DECL_SIZE]) {
+    if (!Declaration) return D3DERR_INVALIDCALL;
+    memcpy(Declaration, declaration_, (D3DXGetDeclLength(declaration_) + 1) * sizeof(D3DVERTEXELEMENT9));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::GetDevice(LPDIRECT3DDEVICE9* ppDevice) {
+    if (!ppDevice) return D3DERR_INVALIDCALL;
+    *ppDevice = device_;
+    if (!device_) return D3DERR_INVALIDCALL;
+    device_->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::GetVertexBuffer(LPDIRECT3DVERTEXBUFFER9* ppVB) {
+    if (!ppVB) return D3DERR_INVALIDCALL;
+    *ppVB = vertexBuffer_;
+    vertexBuffer_->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::GetIndexBuffer(LPDIRECT3DINDEXBUFFER9* ppIB) {
+    if (!ppIB) return D3DERR_INVALIDCALL;
+    *ppIB = indexBuffer_;
+    indexBuffer_->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::LockVertexBuffer(DWORD Flags, LPVOID* ppData) {
+    if (!ppData) return D3DERR_INVALIDCALL;
+    return vertexBuffer_->Lock(0, 0, ppData, Flags);
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::UnlockVertexBuffer() { return vertexBuffer_->Unlock(); }
+
+HRESULT STDMETHODCALLTYPE Mesh::LockIndexBuffer(DWORD Flags, LPVOID* ppData) {
+    if (!ppData) return D3DERR_INVALIDCALL;
+    return indexBuffer_->Lock(0, 0, ppData, Flags);
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::UnlockIndexBuffer() { return indexBuffer_->Unlock(); }
+
+// A writable lock may change the attributes, so its unlock drops the attribute table: drawing
+// then goes by the attributes themselves until the next Optimize or SetAttributeTable.
+HRESULT STDMETHODCALLTYPE Mesh::LockAttributeBuffer(DWORD Flags, DWORD** ppData) {
+    if (!ppData) return D3DERR_INVALIDCALL;
+    *ppData = attributes_.data();
+    if (!(Flags & D3DLOCK_READONLY)) attributesWritable_ = true;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::UnlockAttributeBuffer() {
+    if (attributesWritable_) attributeTable_.clear();
+    attributesWritable_ = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::GetAttributeTable(D3DXATTRIBUTERANGE* pAttribTable, DWORD* pAttribTableSize) {
+    if (pAttribTable && !attributeTable_.empty())
+        memcpy(pAttribTable, attributeTable_.data(), attributeTable_.size() * sizeof(D3DXATTRIBUTERANGE));
+    if (pAttribTableSize) *pAttribTableSize = (DWORD)attributeTable_.size();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::SetAttributeTable(const D3DXATTRIBUTERANGE* pAttribTable, DWORD cAttribTableSize) {
+    if (!pAttribTable && cAttribTableSize > 0) return D3DERR_INVALIDCALL;
+    for (DWORD i = 0; i < cAttribTableSize; ++i) {
+        const D3DXATTRIBUTERANGE& r = pAttribTable[i];
+        if ((uint64_t)r.FaceStart + r.FaceCount > faceCount_ || (uint64_t)r.VertexStart + r.VertexCount > vertexCount_)
+            return D3DERR_INVALIDCALL;
+    }
+    attributeTable_.assign(pAttribTable, pAttribTable + cAttribTableSize);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::UpdateSemantics(D3DVERTEXELEMENT9 Declaration[MAX_FVF_DECL_SIZE]) {
+    if (!Declaration) return D3DERR_INVALIDCALL;
+    UINT length = D3DXGetDeclLength(Declaration);
+    if (length >= MAX_FVF_DECL_SIZE || D3DXGetDeclVertexSize(Declaration, 0) != vertexSize_) return D3DERR_INVALIDCALL;
+    memcpy(declaration_, Declaration, (length + 1) * sizeof(D3DVERTEXELEMENT9));
+    if (FAILED(D3DXFVFFromDeclarator(declaration_, &fvf_))) fvf_ = 0;
+    if (deviceDeclaration_) {
+        deviceDeclaration_->Release();
+        deviceDeclaration_ = nullptr;
+    }
+    return S_OK;
+}
+
+// One indexed list draw per attribute-table entry of the subset, or per run of its faces when
+// the mesh has no table.
+HRESULT STDMETHODCALLTYPE Mesh::DrawSubset(DWORD AttribId) {
+    if (!device_) return D3DERR_INVALIDCALL;
+    HRESULT hr;
+    if (fvf_) {
+        hr = device_->SetFVF(fvf_);
+    } else {
+        if (!deviceDeclaration_) {
+            hr = device_->CreateVertexDeclaration(declaration_, &deviceDeclaration_);
+            if (FAILED(hr)) return hr;
+        }
+        hr = device_->SetVertexDeclaration(deviceDeclaration_);
+    }
+    if (FAILED(hr)) return hr;
+    if (FAILED(hr = device_->SetStreamSource(0, vertexBuffer_, 0, vertexSize_))) return hr;
+    if (FAILED(hr = device_->SetIndices(indexBuffer_))) return hr;
+    if (!attributeTable_.empty()) {
+        for (const D3DXATTRIBUTERANGE& r : attributeTable_) {
+            if (r.AttribId != AttribId || r.FaceCount == 0) continue;
+            hr = device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, r.VertexStart, r.VertexCount, r.FaceStart * 3,
+                                               r.FaceCount);
+            if (FAILED(hr)) return hr;
+        }
+        return S_OK;
+    }
+    for (DWORD f = 0; f < faceCount_;) {
+        if (attributes_[f] != AttribId) {
+            ++f;
+            continue;
+        }
+        DWORD start = f;
+        while (f < faceCount_ && attributes_[f] == AttribId) ++f;
+        hr = device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, vertexCount_, start * 3, f - start);
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+void Mesh::adopt(Mesh& other) {
+    std::swap(device_, other.device_);
+    std::swap(options_, other.options_);
+    std::swap(fvf_, other.fvf_);
+    std::swap(declaration_, other.declaration_);
+    std::swap(vertexSize_, other.vertexSize_);
+    std::swap(faceCount_, other.faceCount_);
+    std::swap(vertexCount_, other.vertexCount_);
+    std::swap(vertexBuffer_, other.vertexBuffer_);
+    std::swap(indexBuffer_, other.indexBuffer_);
+    std::swap(deviceDeclaration_, other.deviceDeclaration_);
+    std::swap(attributes_, other.attributes_);
+    std::swap(attributeTable_, other.attributeTable_);
+}
+
+}  // namespace d3dx
+
+HRESULT WINAPI D3DXCreateMesh(DWORD NumFaces, DWORD NumVertices, DWORD Options, const D3DVERTEXELEMENT9* pDeclaration,
+                              LPDIRECT3DDEVICE9 pD3DDevice, LPD3DXMESH* ppMesh) {
+    if (!ppMesh) return D3DERR_INVALIDCALL;
+    d3dx::Mesh* mesh = nullptr;
+    HRESULT hr = d3dx::Mesh::create(NumFaces, NumVertices, Options, pDeclaration, pD3DDevice, &mesh);
+    *ppMesh = mesh;
+    return hr;
+}
+
+HRESULT WINAPI D3DXCreateMeshFVF(DWORD NumFaces, DWORD NumVertices, DWORD Options, DWORD FVF,
+                                 LPDIRECT3DDEVICE9 pD3DDevice, LPD3DXMESH* ppMesh) {
+    if (!ppMesh) return D3DERR_INVALIDCALL;
+    *ppMesh = nullptr;
+    D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+    HRESULT hr = D3DXDeclaratorFromFVF(FVF, declaration);
+    if (FAILED(hr)) return hr;
+    return D3DXCreateMesh(NumFaces, NumVertices, Options, declaration, pD3DDevice, ppMesh);
+}

@@ -1,0 +1,124 @@
+// Optimize and OptimizeInplace: faces sorted and reordered, vertices renumbered as
+// optimize_plan.cpp works them out (docs/d3dx-mesh-notes.md tells the rules).
+#include <string.h>
+
+#include "mesh.h"
+#include "mesh_access.h"
+#include "mesh_topology.h"
+#include "optimize_plan.h"
+
+namespace d3dx {
+
+namespace {
+
+constexpr DWORD kOptimizeFlags = 0xFF000000u;
+constexpr uint32_t kDefaultCacheSize = 16;
+constexpr uint32_t kLegacyCacheSize = 12;
+
+OptimizeOptions optionsFromFlags(DWORD flags) {
+    OptimizeOptions o;
+    o.compact = (flags & D3DXMESHOPT_COMPACT) != 0;
+    o.attributeSort = (flags & D3DXMESHOPT_ATTRSORT) != 0;
+    o.vertexCache = (flags & D3DXMESHOPT_VERTEXCACHE) != 0;
+    o.stripReorder = (flags & D3DXMESHOPT_STRIPREORDER) != 0;
+    o.ignoreVertices = (flags & D3DXMESHOPT_IGNOREVERTS) != 0;
+    o.doNotSplit = (flags & D3DXMESHOPT_DONOTSPLIT) != 0;
+    o.cacheSize = (flags & D3DXMESHOPT_DEVICEINDEPENDENT) ? kLegacyCacheSize : kDefaultCacheSize;
+    return o;
+}
+
+}  // namespace
+
+HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut,
+                           DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, Mesh** out) {
+    *out = nullptr;
+    if (vertexRemap) *vertexRemap = nullptr;
+    if ((flags & D3DXMESHOPT_VERTEXCACHE) && (flags & D3DXMESHOPT_STRIPREORDER)) return D3DERR_INVALIDCALL;
+    std::vector<uint32_t> indices;
+    HRESULT hr = readIndices(this, &indices);
+    if (FAILED(hr)) return hr;
+
+    OptimizePlan plan;
+    if (planOptimize(indices.data(), attributes_.data(), faceCount_, vertexCount_, optionsFromFlags(flags), &plan) !=
+        OptimizeFailure::None)
+        return D3DXERR_INVALIDMESH;
+    if (plan.faceRemap.empty() || plan.vertexRemap.empty()) return D3DXERR_INVALIDMESH;
+
+    Mesh* result = nullptr;
+    hr = create((DWORD)plan.faceRemap.size(), (DWORD)plan.vertexRemap.size(), options, declaration_, device_, &result);
+    if (FAILED(hr)) return hr;
+
+    void *from = nullptr, *to = nullptr;
+    if (SUCCEEDED(hr = vertexBuffer_->Lock(0, 0, &from, D3DLOCK_READONLY))) {
+        if (SUCCEEDED(hr = result->vertexBuffer_->Lock(0, 0, &to, 0))) {
+            for (size_t n = 0; n < plan.vertexRemap.size(); ++n)
+                memcpy(static_cast<BYTE*>(to) + n * vertexSize_,
+                       static_cast<const BYTE*>(from) + (size_t)plan.vertexRemap[n] * vertexSize_, vertexSize_);
+            result->vertexBuffer_->Unlock();
+        }
+        vertexBuffer_->Unlock();
+    }
+    if (SUCCEEDED(hr) && SUCCEEDED(hr = result->indexBuffer_->Lock(0, 0, &to, 0))) {
+        if (options & D3DXMESH_32BIT) {
+            memcpy(to, plan.indices.data(), plan.indices.size() * sizeof(uint32_t));
+        } else {
+            WORD* narrow = static_cast<WORD*>(to);
+            for (size_t i = 0; i < plan.indices.size(); ++i) narrow[i] = (WORD)plan.indices[i];
+        }
+        result->indexBuffer_->Unlock();
+    }
+    if (SUCCEEDED(hr) && vertexRemap) {
+        hr = D3DXCreateBuffer((DWORD)(plan.vertexRemap.size() * sizeof(DWORD)), vertexRemap);
+        if (SUCCEEDED(hr))
+            memcpy((*vertexRemap)->GetBufferPointer(), plan.vertexRemap.data(), plan.vertexRemap.size() * sizeof(DWORD));
+    }
+    if (FAILED(hr)) {
+        result->Release();
+        return hr;
+    }
+
+    result->attributes_.assign(plan.attributes.begin(), plan.attributes.end());
+    for (const AttributeGroup& g : plan.groups)
+        result->attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
+
+    if (faceRemap) {
+        // faces dropped by COMPACT leave the tail of the caller's array marked unused
+        for (DWORD f = 0; f < faceCount_; ++f) faceRemap[f] = f < plan.faceRemap.size() ? plan.faceRemap[f] : kNoNeighbour;
+    }
+    if (adjacencyOut) {
+        std::vector<uint32_t> adjacency;
+        if (adjacencyIn) adjacency.assign(adjacencyIn, adjacencyIn + (size_t)faceCount_ * 3);
+        else adjacency = adjacencyFromPointReps(indices.data(), faceCount_, nullptr, vertexCount_);
+        std::vector<uint32_t> remapped = remapAdjacency(adjacency, plan.faceRemap, faceCount_);
+        memcpy(adjacencyOut, remapped.data(), remapped.size() * sizeof(DWORD));
+    }
+    *out = result;
+    return S_OK;
+}
+
+// Mesh options among the flags choose the new mesh's pools; without any it keeps this mesh's.
+HRESULT STDMETHODCALLTYPE Mesh::Optimize(DWORD Flags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut,
+                                         DWORD* pFaceRemap, LPD3DXBUFFER* ppVertexRemap, LPD3DXMESH* ppOptMesh) {
+    if (!ppOptMesh) return D3DERR_INVALIDCALL;
+    *ppOptMesh = nullptr;
+    DWORD meshOptions = Flags & ~kOptimizeFlags & ~(DWORD)D3DXMESH_32BIT;
+    DWORD options = meshOptions ? meshOptions | (options_ & D3DXMESH_32BIT) : options_;
+    Mesh* result = nullptr;
+    HRESULT hr = optimizeInto(Flags & kOptimizeFlags, options, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap,
+                              &result);
+    *ppOptMesh = result;
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE Mesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut,
+                                                DWORD* pFaceRemap, LPD3DXBUFFER* ppVertexRemap) {
+    Mesh* result = nullptr;
+    HRESULT hr = optimizeInto(Flags & kOptimizeFlags, options_, pAdjacencyIn, pAdjacencyOut, pFaceRemap,
+                              ppVertexRemap, &result);
+    if (FAILED(hr)) return hr;
+    adopt(*result);
+    result->Release();
+    return S_OK;
+}
+
+}  // namespace d3dx

@@ -1,0 +1,45 @@
+// The face and vertex order of an optimised mesh, worked out on plain arrays.
+// How vertices move and split is written down in docs/d3dx-mesh-notes.md.
+#pragma once
+#include <stdint.h>
+#include <vector>
+
+namespace d3dx {
+
+struct OptimizeOptions {
+    bool compact = false;       // drop unused vertices and faces with an index out of range
+    bool attributeSort = false;
+    bool vertexCache = false;   // implies attributeSort
+    bool stripReorder = false;  // implies attributeSort
+    bool ignoreVertices = false;
+    bool doNotSplit = false;
+    uint32_t cacheSize = 16;
+};
+
+struct AttributeGroup {
+    uint32_t attributeId;
+    uint32_t faceStart, faceCount;
+    uint32_t vertexStart, vertexCount;
+};
+
+struct OptimizePlan {
+    std::vector<uint32_t> faceRemap;    // new face -> old face
+    std::vector<uint32_t> vertexRemap;  // new vertex -> old vertex
+    std::vector<uint32_t> indices;      // three per new face, new vertex numbers
+    std::vector<uint32_t> attributes;   // one per new face
+    std::vector<AttributeGroup> groups; // filled when the faces end up sorted by attribute
+};
+
+enum class OptimizeFailure { None, IndexOutOfRange };
+
+OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
+                             uint32_t vertexCount, const OptimizeOptions& options, OptimizePlan* plan);
+
+// Attribute groups of faces already sorted by attribute (vertex ranges from min to max used).
+std::vector<AttributeGroup> attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount);
+
+// Adjacency of the optimised faces from the adjacency of the original ones.
+std::vector<uint32_t> remapAdjacency(const std::vector<uint32_t>& adjacency, const std::vector<uint32_t>& faceRemap,
+                                     uint32_t oldFaceCount);
+
+}  // namespace d3dx

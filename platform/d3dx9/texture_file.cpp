@@ -1,0 +1,30 @@
+#include "texture_file.h"
+
+#include <cstdio>
+
+namespace d3dxfile {
+
+std::string hostPath(const char* path) {
+    std::string p = path ? path : "";
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+bool readFileBytes(const char* path, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(hostPath(path).c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(size_t(size));
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace d3dxfile

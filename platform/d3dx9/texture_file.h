@@ -1,0 +1,20 @@
+// Reading a whole file named by the program (a Windows-style path) for D3DX loaders,
+// and the D3DX results the loaders give.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace d3dxfile {
+
+// "Invalid data": the file is missing, unreadable or not what it claims to be.
+constexpr HRESULT kInvalidData = HRESULT(0x88760B59L);
+constexpr HRESULT kInvalidCall = HRESULT(0x8876086CL);
+
+// Backslashes become slashes; false when the file cannot be opened or read.
+bool readFileBytes(const char* path, std::vector<uint8_t>& out);
+std::string hostPath(const char* path);
+
+}  // namespace d3dxfile

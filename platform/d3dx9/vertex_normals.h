@@ -1,0 +1,18 @@
+// Vertex normals of an indexed triangle list.
+#pragma once
+#include <stdint.h>
+#include <vector>
+
+#include "d3dx9math.h"
+
+namespace d3dx {
+
+// Each face's unit normal (v1 - v0) x (v2 - v0), the front side of a clockwise face in a
+// left-handed frame, weighted by the face's angle at the vertex, summed over the faces that use
+// the vertex (or any vertex of the same representative) and normalised. A vertex no face uses
+// gets (0, 0, 0).
+std::vector<D3DXVECTOR3> angleWeightedNormals(const unsigned char* positions, uint32_t stride, uint32_t vertexCount,
+                                              const uint32_t* indices, uint32_t faceCount,
+                                              const uint32_t* pointReps);
+
+}  // namespace d3dx

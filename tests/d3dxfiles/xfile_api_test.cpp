@@ -1,0 +1,202 @@
+// D3DXLoadMeshFromX and D3DXSaveMeshToX as the program calls them: the mesh, its
+// adjacency, materials with copied texture names, and saves that load back the same.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "d3dx9.h"
+
+namespace {
+
+const char* kTexturedQuad = R"(xof 0303txt 0032
+Material Tiles { 1;1;1;1;; 8; 0;0;0;; 0;0;0;; TextureFilename { "tiles.bmp"; } }
+Mesh quad {
+ 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+ 1; 4;0,1,2,3;;
+ MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }
+ MeshTextureCoords { 4; 0;1;, 1;1;, 1;0;, 0;0;; }
+ MeshMaterialList { 1; 1; 0;; { Tiles } }
+}
+)";
+
+std::string tempFile(const char* name) { return testing::TempDir() + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Loaded {
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* adjacency = nullptr;
+    ID3DXBuffer* materials = nullptr;
+    DWORD materialCount = 0;
+    HRESULT hr = E_FAIL;
+    ~Loaded() {
+        if (mesh) mesh->Release();
+        if (adjacency) adjacency->Release();
+        if (materials) materials->Release();
+    }
+    const D3DXMATERIAL* material(DWORD i) const { return static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer()) + i; }
+};
+
+void load(const std::string& path, Loaded& out, DWORD options = D3DXMESH_SYSTEMMEM) {
+    out.hr = D3DXLoadMeshFromXA(path.c_str(), options, nullptr, &out.adjacency, &out.materials, nullptr, &out.materialCount,
+                                &out.mesh);
+}
+
+std::vector<BYTE> vertexBytes(ID3DXMesh* mesh) {
+    std::vector<BYTE> out(mesh->GetNumVertices() * mesh->GetNumBytesPerVertex());
+    void* data = nullptr;
+    mesh->LockVertexBuffer(D3DLOCK_READONLY, &data);
+    memcpy(out.data(), data, out.size());
+    mesh->UnlockVertexBuffer();
+    return out;
+}
+
+std::vector<DWORD> indices(ID3DXMesh* mesh) {
+    std::vector<DWORD> out(mesh->GetNumFaces() * 3);
+    void* data = nullptr;
+    mesh->LockIndexBuffer(D3DLOCK_READONLY, &data);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = (mesh->GetOptions() & D3DXMESH_32BIT) ? static_cast<DWORD*>(data)[i] : static_cast<WORD*>(data)[i];
+    mesh->UnlockIndexBuffer();
+    return out;
+}
+
+TEST(D3DXLoadMeshFromX, GivesTheMeshAdjacencyAndMaterialsWithCopiedTextureNames) {
+    std::string path = tempFile("quad.x");
+    writeFile(path, kTexturedQuad);
+    Loaded l;
+    load(path, l);
+    ASSERT_EQ(S_OK, l.hr);
+    EXPECT_EQ(DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1), l.mesh->GetFVF());
+    EXPECT_EQ(4u, l.mesh->GetNumVertices());
+    EXPECT_EQ(2u, l.mesh->GetNumFaces());
+    EXPECT_FALSE(l.mesh->GetOptions() & D3DXMESH_32BIT) << "16-bit indices when they suffice";
+    EXPECT_EQ((std::vector<DWORD>{0, 1, 2, 0, 2, 3}), indices(l.mesh));
+    ASSERT_EQ(6u * sizeof(DWORD), l.adjacency->GetBufferSize());
+    const DWORD* adj = static_cast<const DWORD*>(l.adjacency->GetBufferPointer());
+    EXPECT_EQ((std::vector<DWORD>{0xFFFFFFFF, 0xFFFFFFFF, 1, 0, 0xFFFFFFFF, 0xFFFFFFFF}), std::vector<DWORD>(adj, adj + 6));
+    ASSERT_EQ(1u, l.materialCount);
+    const D3DXMATERIAL* m = l.material(0);
+    ASSERT_NE(nullptr, m->pTextureFilename);
+    EXPECT_STREQ("tiles.bmp", m->pTextureFilename);
+    const BYTE* begin = static_cast<const BYTE*>(l.materials->GetBufferPointer());
+    EXPECT_TRUE(reinterpret_cast<const BYTE*>(m->pTextureFilename) >= begin &&
+                reinterpret_cast<const BYTE*>(m->pTextureFilename) < begin + l.materials->GetBufferSize())
+        << "the name lives in the materials buffer";
+    EXPECT_EQ(8.0f, m->MatD3D.Power);
+    remove(path.c_str());
+}
+
+TEST(D3DXLoadMeshFromX, MeshWithoutMaterialListGetsOneDefaultMaterial) {
+    std::string path = tempFile("plain.x");
+    writeFile(path, "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n");
+    Loaded l;
+    load(path, l);
+    ASSERT_EQ(S_OK, l.hr);
+    EXPECT_EQ(DWORD(D3DFVF_XYZ), l.mesh->GetFVF());
+    ASSERT_EQ(1u, l.materialCount);
+    EXPECT_EQ(nullptr, l.material(0)->pTextureFilename);
+    remove(path.c_str());
+}
+
+TEST(D3DXLoadMeshFromX, MoreVerticesThanSixteenBitsAddressUseThirtyTwoBitIndices) {
+    std::string text = "xof 0303txt 0032\nMesh { 70000;\n";
+    for (int v = 0; v < 70000; ++v) text += std::to_string(v) + ";0;0;" + (v + 1 < 70000 ? ",\n" : ";\n");
+    text += "1; 3;0,35000,69999;; }\n";
+    std::string path = tempFile("big.x");
+    writeFile(path, text);
+    Loaded l;
+    load(path, l);
+    ASSERT_EQ(S_OK, l.hr);
+    EXPECT_TRUE(l.mesh->GetOptions() & D3DXMESH_32BIT);
+    EXPECT_EQ((std::vector<DWORD>{0, 35000, 69999}), indices(l.mesh));
+    remove(path.c_str());
+}
+
+struct FailureCase {
+    const char* name;
+    std::string contents;  // empty: no file at all
+};
+
+class D3DXLoadMeshFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(D3DXLoadMeshFailure, GivesInvalidDataAndNoMesh) {
+    std::string path = tempFile("bad.x");
+    remove(path.c_str());
+    if (!GetParam().contents.empty()) writeFile(path, GetParam().contents);
+    Loaded l;
+    l.mesh = reinterpret_cast<ID3DXMesh*>(1);  // must be cleared
+    l.hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, &l.adjacency, &l.materials, nullptr,
+                              &l.materialCount, &l.mesh);
+    EXPECT_EQ(D3DXERR_INVALIDDATA, l.hr) << GetParam().name;
+    EXPECT_EQ(nullptr, l.mesh);
+    EXPECT_EQ(nullptr, l.adjacency);
+    EXPECT_EQ(nullptr, l.materials);
+    remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XFileApi, D3DXLoadMeshFailure,
+    testing::Values(FailureCase{"missing_file", ""}, FailureCase{"not_an_x_file", "BM this is a bitmap"},
+                    FailureCase{"truncated", std::string(kTexturedQuad).substr(0, 200)},
+                    FailureCase{"no_faces", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }\n"}),
+    [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+class D3DXSaveMeshFormat : public testing::TestWithParam<DWORD> {};
+
+TEST_P(D3DXSaveMeshFormat, SaveAndReloadGiveBackEveryVertexBitForBit) {
+    std::string source = tempFile("source.x"), saved = tempFile("saved.x");
+    writeFile(source, kTexturedQuad);
+    Loaded a;
+    load(source, a);
+    ASSERT_EQ(S_OK, a.hr);
+    // awkward values in the vertices: the shortest decimal of each float must survive
+    float* v = nullptr;
+    a.mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    v[6] = 1.0f / 3.0f;
+    v[7] = -1e-38f;
+    v[14] = 16777217.0f;
+    a.mesh->UnlockVertexBuffer();
+    ASSERT_EQ(S_OK, D3DXSaveMeshToXA(saved.c_str(), a.mesh, nullptr, a.material(0), nullptr, a.materialCount, GetParam()));
+    Loaded b;
+    load(saved, b);
+    ASSERT_EQ(S_OK, b.hr);
+    EXPECT_EQ(a.mesh->GetFVF(), b.mesh->GetFVF());
+    EXPECT_EQ(vertexBytes(a.mesh), vertexBytes(b.mesh));
+    EXPECT_EQ(indices(a.mesh), indices(b.mesh));
+    ASSERT_EQ(1u, b.materialCount);
+    EXPECT_STREQ("tiles.bmp", b.material(0)->pTextureFilename);
+    remove(source.c_str());
+    remove(saved.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(XFileApi, D3DXSaveMeshFormat,
+                         testing::Values(DWORD(D3DXF_FILEFORMAT_BINARY), DWORD(D3DXF_FILEFORMAT_TEXT),
+                                         DWORD(D3DXF_FILEFORMAT_COMPRESSED),
+                                         DWORD(D3DXF_FILEFORMAT_COMPRESSED | D3DXF_FILEFORMAT_TEXT)));
+
+TEST(D3DXSaveMeshToX, FailedSaveLeavesTheExistingFileAndSaysWhy) {
+    std::string source = tempFile("keep.x");
+    writeFile(source, kTexturedQuad);
+    Loaded a;
+    load(source, a);
+    ASSERT_EQ(S_OK, a.hr);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND),
+              D3DXSaveMeshToXA((testing::TempDir() + "/no/such/folder/x.x").c_str(), a.mesh, nullptr, a.material(0), nullptr,
+                               1, D3DXF_FILEFORMAT_BINARY));
+    EXPECT_NE(S_OK, D3DXSaveMeshToXA(testing::TempDir().c_str(), a.mesh, nullptr, a.material(0), nullptr, 1,
+                                     D3DXF_FILEFORMAT_BINARY))
+        << "a folder is not replaced by a file";
+    std::ifstream in(source, std::ios::binary);
+    std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kTexturedQuad, back);
+    remove(source.c_str());
+}
+
+}  // namespace
