@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <commdlg.h>
+
 #include "message_recorder.h"
 #include "screen_picture.h"
 #include "surface_grid.h"
@@ -82,20 +84,43 @@ TEST_F(Gallery, ToolbarInThePane) {
 }
 
 TEST_F(Gallery, PlaneSelectAndOptionsDialogs) {
-    for (int id : {148, 150}) {
+    for (int id : {144, 148, 150}) {
         bool saved = false;
         DuringModal steps({[&] {
                                HWND d = FindWindowA("#32770", nullptr);
                                ASSERT_NE(d, nullptr);
                                RECT r;
                                GetWindowRect(d, &r);
-                               saved = gallery::savePicture(id == 148 ? "plane_select.png" : "options.png", r, {d});
+                               saved = gallery::savePicture(id == 144 ? "settings.png" : id == 148 ? "plane_select.png" : "options.png", r, {d});
                                EXPECT_EQ(testsupport::clientPixel(d, 2, 2), 0xC0C0C0u) << "dialogs are the button face";
                            },
                            [] { uidriver::keyIn(VK_ESCAPE); }});
         DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), frame, OptionsLike, 0);
         EXPECT_TRUE(saved) << id;
     }
+}
+
+TEST_F(Gallery, OpenFileDialog) {
+    char file[260] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = frame;
+    ofn.lpstrFilter = "BMP\0*.bmp\0All\0*.*\0PGM\0*.pgm\0";
+    ofn.nFilterIndex = 2;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    bool saved = false;
+    DuringModal steps({[&] {
+                           HWND d = FindWindowA("#32770", nullptr);
+                           ASSERT_NE(d, nullptr);
+                           RECT r;
+                           GetWindowRect(d, &r);
+                           saved = gallery::savePicture("open_file.png", r, {d});
+                       },
+                       [] { uidriver::keyIn(VK_ESCAPE); }});
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
