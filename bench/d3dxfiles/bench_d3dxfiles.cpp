@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "d3dx9.h"
 #include "d3dx9/image_decode.h"
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
@@ -31,18 +35,25 @@ xfile::Geometry bigMesh() {
     return g;
 }
 
+// Through D3DXLoadMeshFromXA from a file on disk: parse, merge, build the mesh, adjacency
+// and materials, as the program's load does.
 void loadMesh(benchmark::State& state, xfile::Encoding encoding) {
     std::vector<uint8_t> file;
     xfile::writeGeometry(bigMesh(), encoding, false, file);
+    std::string path = "/tmp/bench_d3dxfiles_mesh.x";
+    xfile::writeFileAtomically(path, file);
     for (auto _ : state) {
-        xfile::Scene scene;
-        xfile::Geometry g;
-        xfile::readScene(file.data(), file.size(), scene);
-        xfile::buildGeometry(scene, g);
-        std::vector<uint32_t> adjacency;
-        xfile::computeAdjacency(g, adjacency);
-        benchmark::DoNotOptimize(adjacency.data());
+        ID3DXMesh* mesh = nullptr;
+        ID3DXBuffer *adjacency = nullptr, *materials = nullptr;
+        DWORD count = 0;
+        if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, nullptr, &adjacency, &materials, nullptr, &count,
+                                      &mesh))) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        mesh->Release(), adjacency->Release(), materials->Release();
     }
+    std::remove(path.c_str());
     state.counters["faces"] = 200000;
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
@@ -61,16 +72,51 @@ std::vector<uint8_t> bigPixels() {
     return rgba;
 }
 
-void decode(benchmark::State& state, const std::vector<uint8_t>& file) {
+IDirect3DDevice9* benchDevice() {
+    static IDirect3DDevice9* device = [] {
+        setenv("MURRELIN_DISPLAY", "headless", 0);
+        IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7F000001));
+        D3DPRESENT_PARAMETERS p = {};
+        p.BackBufferWidth = p.BackBufferHeight = 16;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.hDeviceWindow = window;
+        p.Windowed = TRUE;
+        IDirect3DDevice9* d = nullptr;
+        if (d3d) d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &d);
+        return d;
+    }();
+    return device;
+}
+
+// Decoding alone, and the whole D3DXCreateTextureFromFileInMemory (managed pool, full
+// mip chain) as the program's texture loading does it.
+void decodeAndCreate(benchmark::State& state, const std::vector<uint8_t>& file, bool texture) {
+    IDirect3DDevice9* device = texture ? benchDevice() : nullptr;
+    if (texture && !device) {
+        state.SkipWithError("no device");
+        return;
+    }
     for (auto _ : state) {
-        image::Image img;
-        image::decodeImage(file.data(), file.size(), img);
-        benchmark::DoNotOptimize(img.rgba.data());
+        if (texture) {
+            IDirect3DTexture9* t = nullptr;
+            if (FAILED(D3DXCreateTextureFromFileInMemory(device, file.data(), UINT(file.size()), &t))) {
+                state.SkipWithError("texture failed");
+                break;
+            }
+            t->Release();
+        } else {
+            image::Image img;
+            image::decodeImage(file.data(), file.size(), img);
+            benchmark::DoNotOptimize(img.rgba.data());
+        }
     }
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
 
-void BM_DecodePng2048(benchmark::State& state) {
+std::vector<uint8_t> png2048() {
     std::vector<uint8_t> pixels = bigPixels();
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
@@ -80,18 +126,25 @@ void BM_DecodePng2048(benchmark::State& state) {
     png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr);
     std::vector<uint8_t> file(size);
     png_image_write_to_memory(&img, file.data(), &size, 0, pixels.data(), 0, nullptr);
-    decode(state, file);
+    return file;
 }
 
-void BM_DecodeBmp2048(benchmark::State& state) {
+std::vector<uint8_t> bmp2048() {
     imagetest::BmpLayout l;
     imagetest::Grid grid(2048, std::string(2048, 'r'));
     for (size_t y = 0; y < 2048; ++y)
         for (size_t x = 0; x < 2048; ++x) grid[y][x] = "rgbwk"[(x ^ y) % 5];
-    decode(state, imagetest::makeBmp(grid, l));
+    return imagetest::makeBmp(grid, l);
 }
+
+void BM_DecodePng2048(benchmark::State& s) { decodeAndCreate(s, png2048(), false); }
+void BM_DecodeBmp2048(benchmark::State& s) { decodeAndCreate(s, bmp2048(), false); }
+void BM_TextureFromPng2048(benchmark::State& s) { decodeAndCreate(s, png2048(), true); }
+void BM_TextureFromBmp2048(benchmark::State& s) { decodeAndCreate(s, bmp2048(), true); }
 BENCHMARK(BM_DecodePng2048)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeBmp2048)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextureFromPng2048)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextureFromBmp2048)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -86,17 +86,38 @@ void BM_ConvertToSingleStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertToSingleStrip)->Unit(benchmark::kMillisecond);
 
+// Vertices missed per face by a 16-entry FIFO vertex cache.
+double cacheMissesPerFace(ID3DXMesh* mesh) {
+    WORD* indices = nullptr;
+    mesh->LockIndexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&indices));
+    std::vector<WORD> cache;
+    size_t misses = 0;
+    for (DWORD i = 0; i < mesh->GetNumFaces() * 3; ++i) {
+        if (std::find(cache.begin(), cache.end(), indices[i]) != cache.end()) continue;
+        ++misses;
+        cache.push_back(indices[i]);
+        if (cache.size() > 16) cache.erase(cache.begin());
+    }
+    mesh->UnlockIndexBuffer();
+    return (double)misses / mesh->GetNumFaces();
+}
+
 void BM_Optimize(benchmark::State& state) {
     LPD3DXMESH mesh = makeGrid(8);
     DWORD flags = (DWORD)state.range(0);
+    double missesPerFace = 0;
     for (auto _ : state) {
         LPD3DXMESH out = nullptr;
         if (FAILED(mesh->Optimize(flags | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &out))) {
             state.SkipWithError("Optimize failed");
             break;
         }
+        state.PauseTiming();
+        missesPerFace = cacheMissesPerFace(out);
+        state.ResumeTiming();
         out->Release();
     }
+    state.counters["misses_per_face"] = missesPerFace;
     mesh->Release();
 }
 BENCHMARK(BM_Optimize)->Arg(D3DXMESHOPT_ATTRSORT)->Arg(D3DXMESHOPT_VERTEXCACHE)->Unit(benchmark::kMillisecond);
@@ -115,5 +136,33 @@ void BM_CloneMeshFVF(benchmark::State& state) {
     mesh->Release();
 }
 BENCHMARK(BM_CloneMeshFVF)->Arg(kFvf)->Arg(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// What the program does per vertex marker: a 12-face box optimised, turned into a single strip
+// and into strips, and cloned for the device.
+void BM_MarkerPreparation(benchmark::State& state) {
+    LPD3DXMESH box = nullptr;
+    D3DXCreateBox(nullptr, 1, 1, 1, &box, nullptr);
+    for (auto _ : state) {
+        LPD3DXMESH sorted = nullptr, copy = nullptr;
+        LPDIRECT3DINDEXBUFFER9 single = nullptr, many = nullptr;
+        LPD3DXBUFFER lengths = nullptr;
+        DWORD count = 0, strips = 0;
+        box->Optimize(D3DXMESHOPT_ATTRSORT | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &sorted);
+        D3DXConvertMeshSubsetToSingleStrip(sorted, 0, D3DXMESH_IB_MANAGED, &single, &count);
+        D3DXConvertMeshSubsetToStrips(sorted, 0, D3DXMESH_IB_MANAGED, &many, nullptr, &lengths, &strips);
+        sorted->CloneMeshFVF(D3DXMESH_MANAGED | D3DXMESH_VB_WRITEONLY, sorted->GetFVF(), nullptr, &copy);
+        copy->Release();
+        lengths->Release();
+        many->Release();
+        single->Release();
+        sorted->Release();
+    }
+    box->Release();
+}
+BENCHMARK(BM_MarkerPreparation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A 32-bit pixel surface: what a top-level window, a bitmap or a back buffer holds.
 // Pixels are 0x00RRGGBB (the byte order of a 32-bit DIB), rows top-down, no padding.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

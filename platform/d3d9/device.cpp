@@ -151,6 +151,7 @@ Device::~Device() {
     gl_.makeCurrent();
     // Drop the bindings first: objects only the device still held end here.
     if (swapChain_) state_.setDefaults(1, 1, false);
+    fvfDeclarations_.clear();
     renderTarget_.reset(nullptr);
     depthStencil_.reset(nullptr);
     swapChain_.reset();

@@ -1,6 +1,7 @@
 // IDirect3DDevice9 on OpenGL: the device state, its resources and the fixed-function
 // pipeline, rendered by a GL context of the device's own into off-screen buffers.
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -209,6 +210,7 @@ private:
     void applyPipelineState(const PipelineKey& key);
     bool bindVertexStreams(const Elements& elements, GLuint userBuffer, UINT userStride, const BYTE* userBase);
     const Elements* currentElements();
+    bool streamsCover(const Elements& elements, uint64_t vertexEnd) const;
 
     ULONG refs_ = 1;
     Direct3D* direct3D_;
@@ -236,8 +238,7 @@ private:
     GLuint streamBuffer_ = 0;  // vertices and indices of the UP draws
     GLuint indexStreamBuffer_ = 0;
     GLuint samplers_[kStageCount] = {};
-    DWORD lastFvf_ = 0;
-    Elements fvfElements_;
+    std::map<DWORD, Bound<VertexDeclaration>> fvfDeclarations_;
 };
 
 Device* asDevice(IDirect3DDevice9* device);

@@ -215,16 +215,36 @@ void inverse3x3(const D3DMATRIX& m, float out[9]) {
     out[8] = (a * e - b * d) * s;
 }
 
+// The largest index among `count` indices from `first` on.
+uint32_t largestIndex(const BYTE* indices, UINT indexSize, UINT first, UINT count) {
+    uint32_t largest = 0;
+    if (indexSize == 4) {
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(indices) + first;
+        for (UINT i = 0; i < count; ++i) largest = std::max(largest, p[i]);
+    } else {
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(indices) + first;
+        for (UINT i = 0; i < count; ++i) largest = std::max<uint32_t>(largest, p[i]);
+    }
+    return largest;
+}
+
 }  // namespace
 
-const Elements* Device::currentElements() {
-    if (state_.declaration) return &state_.declaration->elements();
-    if (!state_.fvf) return nullptr;
-    if (state_.fvf != lastFvf_) {
-        if (!elementsFromFvf(state_.fvf, &fvfElements_)) return nullptr;
-        lastFvf_ = state_.fvf;
+// Whether every stream the elements read holds vertices up to `vertexEnd` (exclusive),
+// so that GL never reads past a buffer whatever the draw asks for.
+bool Device::streamsCover(const Elements& elements, uint64_t vertexEnd) const {
+    if (vertexEnd == 0) return true;
+    for (const D3DVERTEXELEMENT9& e : elements) {
+        const StreamSource& stream = state_.streams[e.Stream];
+        if (!stream.buffer) return false;
+        uint64_t end = stream.offset + (vertexEnd - 1) * stream.stride + e.Offset + declTypeSize(e.Type);
+        if (end > stream.buffer->storage().size()) return false;
     }
-    return &fvfElements_;
+    return true;
+}
+
+const Elements* Device::currentElements() {
+    return state_.declaration ? &state_.declaration->elements() : nullptr;
 }
 
 bool Device::drawingAllowed() const { return cooperation_ == Cooperation::Operational; }
@@ -426,7 +446,7 @@ bool Device::bindVertexStreams(const Elements& elements, GLuint userBuffer, UINT
         UINT stride;
         size_t offset;
         if (userBuffer) {
-            if (e.Stream != 0) return false;
+            if (e.Stream != 0 || e.Offset + declTypeSize(e.Type) > userStride) return false;
             buffer = userBuffer;
             stride = userStride;
             offset = e.Offset;
@@ -589,9 +609,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (primitiveCount == 0 || !drawingAllowed()) return D3D_OK;
     gl_.makeCurrent();
     const Elements* elements = currentElements();
-    if (!elements || !bindVertexStreams(*elements, 0, 0, nullptr)) return D3DERR_INVALIDCALL;
-    return drawPrepared(type, primitiveCount, vertexCountFor(type, primitiveCount), false, 0, nullptr, 0,
-                        static_cast<GLint>(startVertex));
+    UINT count = vertexCountFor(type, primitiveCount);
+    if (!elements || !streamsCover(*elements, static_cast<uint64_t>(startVertex) + count) ||
+        !bindVertexStreams(*elements, 0, 0, nullptr))
+        return D3DERR_INVALIDCALL;
+    return drawPrepared(type, primitiveCount, count, false, 0, nullptr, 0, static_cast<GLint>(startVertex));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
@@ -601,11 +623,16 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
     if (primitiveCount == 0 || !drawingAllowed()) return D3D_OK;
     IndexBuffer* indices = state_.indices.get();
     UINT indexSize = indices->format() == D3DFMT_INDEX32 ? 4 : 2;
-    uint64_t end = (static_cast<uint64_t>(startIndex) + vertexCountFor(type, primitiveCount)) * indexSize;
+    UINT indexCount = vertexCountFor(type, primitiveCount);
+    uint64_t end = (static_cast<uint64_t>(startIndex) + indexCount) * indexSize;
     if (end > indices->storage().size()) return D3DERR_INVALIDCALL;
     gl_.makeCurrent();
     const Elements* elements = currentElements();
-    if (!elements || !bindVertexStreams(*elements, 0, 0, nullptr)) return D3DERR_INVALIDCALL;
+    int64_t highest = static_cast<int64_t>(baseVertex) +
+                      largestIndex(indices->storage().bytes(), indexSize, startIndex, indexCount);
+    if (!elements || highest < 0 || !streamsCover(*elements, static_cast<uint64_t>(highest) + 1) ||
+        !bindVertexStreams(*elements, 0, 0, nullptr))
+        return D3DERR_INVALIDCALL;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->storage().prepareForDrawing());
     return drawPrepared(type, primitiveCount, vertexCount, true,
                         indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -640,6 +667,8 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     gl_.makeCurrent();
     UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
     UINT indexCount = vertexCountFor(type, primitiveCount);
+    if (largestIndex(static_cast<const BYTE*>(indices), indexSize, 0, indexCount) >= minIndex + vertexCount)
+        return D3DERR_INVALIDCALL;
     glNamedBufferData(streamBuffer_, static_cast<GLsizeiptr>(minIndex + vertexCount) * stride, vertices,
                       GL_STREAM_DRAW);
     glNamedBufferData(indexStreamBuffer_, static_cast<GLsizeiptr>(indexCount) * indexSize, indices, GL_STREAM_DRAW);

@@ -294,9 +294,15 @@ HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) 
 
 HRESULT Device::SetFVF(DWORD fvf) {
     if (fvf && fvfVertexSize(fvf) == 0) return D3DERR_INVALIDCALL;
+    VertexDeclaration* declaration = nullptr;
+    if (fvf) {
+        Bound<VertexDeclaration>& cached = fvfDeclarations_[fvf];
+        if (!cached) cached.reset(VertexDeclaration::createForFvf(this, fvf));
+        declaration = cached.get();
+    }
     DeviceState& state = target();
     state.fvf = fvf;
-    state.declaration.reset(nullptr);
+    state.declaration.reset(declaration);
     if (StateMask* mask = recordingMask()) mask->vertexFormat = true;
     return D3D_OK;
 }

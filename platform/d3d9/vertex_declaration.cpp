@@ -16,12 +16,20 @@ HRESULT VertexDeclaration::create(IDirect3DDevice9* device, const D3DVERTEXELEME
             if (seen.Usage == e->Usage && seen.UsageIndex == e->UsageIndex) return D3DERR_INVALIDCALL;
         list.push_back(*e);
     }
-    *out = new (std::nothrow) VertexDeclaration(device, std::move(list));
+    *out = new (std::nothrow) VertexDeclaration(device, std::move(list), true);
     return *out ? D3D_OK : E_OUTOFMEMORY;
 }
 
-VertexDeclaration::VertexDeclaration(IDirect3DDevice9* device, Elements elements)
-    : DeviceChild(device), elements_(std::move(elements)), fvf_(fvfFromElements(elements_)) {}
+VertexDeclaration* VertexDeclaration::createForFvf(IDirect3DDevice9* device, DWORD fvf) {
+    Elements elements;
+    if (!elementsFromFvf(fvf, &elements)) return nullptr;
+    VertexDeclaration* declaration = new (std::nothrow) VertexDeclaration(device, std::move(elements), false);
+    if (declaration) declaration->fvf_ = fvf;
+    return declaration;
+}
+
+VertexDeclaration::VertexDeclaration(IDirect3DDevice9* device, Elements elements, bool counted)
+    : DeviceChild(device, counted), elements_(std::move(elements)), fvf_(fvfFromElements(elements_)) {}
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) {
     if (!count) return D3DERR_INVALIDCALL;

@@ -8,6 +8,9 @@ namespace plat::d3d9 {
 class VertexDeclaration final : public DeviceChild<IDirect3DVertexDeclaration9> {
 public:
     static HRESULT create(IDirect3DDevice9* device, const D3DVERTEXELEMENT9* elements, VertexDeclaration** out);
+    // The declaration SetFVF puts in place: the device keeps it bound and the
+    // application counts on it only once GetVertexDeclaration hands it out.
+    static VertexDeclaration* createForFvf(IDirect3DDevice9* device, DWORD fvf);
 
     STDMETHOD(GetDeclaration)(D3DVERTEXELEMENT9* elements, UINT* count) override;
 
@@ -18,7 +21,7 @@ protected:
     bool implements(REFIID riid) const override { return riid == IID_IDirect3DVertexDeclaration9; }
 
 private:
-    VertexDeclaration(IDirect3DDevice9* device, Elements elements);
+    VertexDeclaration(IDirect3DDevice9* device, Elements elements, bool counted);
     ~VertexDeclaration() override = default;
 
     Elements elements_;

@@ -54,7 +54,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) onError(reinterpret_cast<j_common_ptr>(&cinfo));
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    if (!allocate(out, cinfo.image_width, cinfo.image_height)) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+    // an 8 x 8 block takes at least two bits per component: a file far smaller than its
+    // declared size is refused before anything of that size is allocated
+    if (uint64_t(cinfo.image_width) * cinfo.image_height > uint64_t(size) * 1024 ||
+        !allocate(out, cinfo.image_width, cinfo.image_height))
+        onError(reinterpret_cast<j_common_ptr>(&cinfo));
     out.fileFormat = kJpg;
     out.pixelFormat = cinfo.num_components == 1 ? kL8 : kX8R8G8B8;
     jpeg_start_decompress(&cinfo);

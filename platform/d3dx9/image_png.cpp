@@ -11,7 +11,8 @@ bool decodePng(const uint8_t* data, size_t size, Image& out) {
     if (!png_image_begin_read_from_memory(&png, data, size)) return false;
     uint32_t format = png.format;
     png.format = PNG_FORMAT_RGBA;
-    if (!allocate(out, png.width, png.height)) {
+    // deflate packs at most 1032 bytes into one, and a pixel takes at least one bit
+    if (uint64_t(png.width) * png.height > uint64_t(size) * 1032 * 8 || !allocate(out, png.width, png.height)) {
         png_image_free(&png);
         return false;
     }

@@ -72,6 +72,26 @@ void rowTimesMatrix(const FLOAT* v, int n, FLOAT w, const D3DXMATRIX* m, FLOAT r
     }
 }
 
+// (v, 1) M as a 4D vector.
+template <int N, typename V>
+D3DXVECTOR4* transform(D3DXVECTOR4* out, const V* v, const D3DXMATRIX* m) {
+    FLOAT r[4];
+    rowTimesMatrix(reinterpret_cast<const FLOAT*>(v), N, 1.0f, m, r);
+    *out = D3DXVECTOR4(r[0], r[1], r[2], r[3]);
+    return out;
+}
+
+// (v, w) M cut back to N components, divided by the result's w when asked (and not 0).
+template <int N, typename V>
+V* transformTo(V* out, const V* v, const D3DXMATRIX* m, FLOAT w, bool divide) {
+    FLOAT r[4];
+    rowTimesMatrix(reinterpret_cast<const FLOAT*>(v), N, w, m, r);
+    FLOAT divisor = divide && r[3] != 0.0f ? r[3] : 1.0f;
+    FLOAT* o = reinterpret_cast<FLOAT*>(out);
+    for (int i = 0; i < N; ++i) o[i] = r[i] / divisor;
+    return out;
+}
+
 }  // namespace
 
 FLOAT WINAPI D3DXVec2Length(const D3DXVECTOR2* v) { return sqrtf(dot<2>(v, v)); }
@@ -87,25 +107,15 @@ D3DXVECTOR2* WINAPI D3DXVec2Lerp(D3DXVECTOR2* out, const D3DXVECTOR2* a, const D
 D3DXVECTOR2* WINAPI D3DXVec2Normalize(D3DXVECTOR2* out, const D3DXVECTOR2* v) { return normalize<2>(out, v); }
 
 D3DXVECTOR4* WINAPI D3DXVec2Transform(D3DXVECTOR4* out, const D3DXVECTOR2* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 2, 1.0f, m, r);
-    *out = D3DXVECTOR4(r[0], r[1], r[2], r[3]);
-    return out;
+    return transform<2>(out, v, m);
 }
 
 D3DXVECTOR2* WINAPI D3DXVec2TransformCoord(D3DXVECTOR2* out, const D3DXVECTOR2* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 2, 1.0f, m, r);
-    FLOAT w = r[3] != 0.0f ? r[3] : 1.0f;
-    *out = D3DXVECTOR2(r[0] / w, r[1] / w);
-    return out;
+    return transformTo<2>(out, v, m, 1.0f, true);
 }
 
 D3DXVECTOR2* WINAPI D3DXVec2TransformNormal(D3DXVECTOR2* out, const D3DXVECTOR2* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 2, 0.0f, m, r);
-    *out = D3DXVECTOR2(r[0], r[1]);
-    return out;
+    return transformTo<2>(out, v, m, 0.0f, false);
 }
 
 FLOAT WINAPI D3DXVec3Length(const D3DXVECTOR3* v) { return sqrtf(dot<3>(v, v)); }
@@ -127,26 +137,16 @@ D3DXVECTOR3* WINAPI D3DXVec3Lerp(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D
 D3DXVECTOR3* WINAPI D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v) { return normalize<3>(out, v); }
 
 D3DXVECTOR4* WINAPI D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 3, 1.0f, m, r);
-    *out = D3DXVECTOR4(r[0], r[1], r[2], r[3]);
-    return out;
+    return transform<3>(out, v, m);
 }
 
 // Projects back to w = 1; a result with w = 0 (a point at infinity) is left undivided.
 D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 3, 1.0f, m, r);
-    FLOAT w = r[3] != 0.0f ? r[3] : 1.0f;
-    *out = D3DXVECTOR3(r[0] / w, r[1] / w, r[2] / w);
-    return out;
+    return transformTo<3>(out, v, m, 1.0f, true);
 }
 
 D3DXVECTOR3* WINAPI D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    FLOAT r[4];
-    rowTimesMatrix(&v->x, 3, 0.0f, m, r);
-    *out = D3DXVECTOR3(r[0], r[1], r[2]);
-    return out;
+    return transformTo<3>(out, v, m, 0.0f, false);
 }
 
 FLOAT WINAPI D3DXVec4Length(const D3DXVECTOR4* v) { return sqrtf(dot<4>(v, v)); }

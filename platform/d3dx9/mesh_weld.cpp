@@ -155,12 +155,14 @@ HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPS
             uint32_t low = 0xFFFFFFFFu, high = 0;
             for (DWORD f = r.FaceStart; f < r.FaceStart + r.FaceCount; ++f)
                 for (int k = 0; k < 3; ++k) {
-                    uint32_t n = newOf[indices[3 * f + k]];
+                    uint32_t old = indices[3 * f + k];
+                    if (old >= vertexCount) continue;
+                    uint32_t n = newOf[old];
                     low = (std::min)(low, n);
                     high = (std::max)(high, n);
                 }
-            r.VertexStart = r.FaceCount ? low : 0;
-            r.VertexCount = r.FaceCount ? high - low + 1 : 0;
+            r.VertexStart = low <= high ? low : 0;
+            r.VertexCount = low <= high ? high - low + 1 : 0;
         }
         hr = welded->SetAttributeTable(table.data(), tableSize);
     }

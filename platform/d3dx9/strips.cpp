@@ -1,4 +1,5 @@
-// Greedy strip building over directed edges: a strip grows by the face that continues its
+// Greedy strip building over directed edges: a strip starts at a face with the fewest unused
+// neighbours (so that lone faces are not left behind) and grows by the face that continues its
 // last edge in the direction its winding demands.
 #include <algorithm>
 
@@ -8,24 +9,20 @@ namespace d3dx {
 
 namespace {
 
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
 class StripBuilder {
 public:
     explicit StripBuilder(const std::vector<uint32_t>& faceIndices)
         : indices_(faceIndices), faceCount_((uint32_t)(faceIndices.size() / 3)), used_(faceCount_, false),
           trialMark_(faceCount_, 0) {
-        edges_.reserve((size_t)faceCount_ * 3);
-        for (uint32_t f = 0; f < faceCount_; ++f)
-            for (uint32_t k = 0; k < 3; ++k)
-                edges_.push_back({key(corner(f, k), corner(f, (k + 1) % 3)), f, k});
-        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) {
-            return a.key < b.key || (a.key == b.key && a.face < b.face);
-        });
+        indexEdges();
+        findNeighbours();
     }
 
     void build(std::vector<std::vector<uint32_t>>* strips, std::vector<uint32_t>* order) {
         std::vector<uint32_t> best, bestFaces, trial, trialFaces;
-        for (uint32_t start = 0; start < faceCount_; ++start) {
-            if (used_[start]) continue;
+        for (uint32_t start = nextStart(); start != kNone; start = nextStart()) {
             best.clear();
             for (uint32_t rotation = 0; rotation < 3; ++rotation) {
                 grow(start, rotation, &trial, &trialFaces);
@@ -34,7 +31,7 @@ public:
                     bestFaces.swap(trialFaces);
                 }
             }
-            for (uint32_t f : bestFaces) used_[f] = true;
+            for (uint32_t f : bestFaces) markUsed(f);
             if (order) order->insert(order->end(), bestFaces.begin(), bestFaces.end());
             if (strips) strips->push_back(best);
         }
@@ -42,44 +39,105 @@ public:
 
 private:
     struct Edge {
-        uint64_t key;
+        uint64_t key;     // the lower vertex << 32 | the higher vertex
         uint32_t face;
-        uint32_t corner;
+        uint16_t corner;  // the edge runs from corner to corner + 1
+        uint16_t forward; // it runs from the lower vertex to the higher
     };
 
-    static uint64_t key(uint32_t from, uint32_t to) { return ((uint64_t)from << 32) | to; }
     uint32_t corner(uint32_t face, uint32_t k) const { return indices_[3 * face + k]; }
 
-    // An unused face, not yet in the current trial, that runs from -> to.
-    bool findFace(uint32_t from, uint32_t to, uint32_t* face, uint32_t* third) const {
-        uint64_t wanted = key(from, to);
-        auto it = std::lower_bound(edges_.begin(), edges_.end(), wanted,
-                                   [](const Edge& e, uint64_t k) { return e.key < k; });
-        for (; it != edges_.end() && it->key == wanted; ++it) {
-            if (used_[it->face] || trialMark_[it->face] == trial_) continue;
-            *face = it->face;
-            *third = corner(it->face, (it->corner + 2) % 3);
-            return true;
+    // Sorts the edges by their two vertices, so that the faces sharing an edge stand together,
+    // and notes where each face edge's group begins.
+    void indexEdges() {
+        edges_.reserve((size_t)faceCount_ * 3);
+        for (uint32_t f = 0; f < faceCount_; ++f)
+            for (uint32_t k = 0; k < 3; ++k) {
+                uint32_t from = corner(f, k), to = corner(f, (k + 1) % 3);
+                uint64_t lo = (std::min)(from, to), hi = (std::max)(from, to);
+                edges_.push_back({lo << 32 | hi, f, (uint16_t)k, (uint16_t)(from < to)});
+            }
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) {
+            return a.key < b.key || (a.key == b.key && a.face < b.face);
+        });
+        groupStart_.resize((size_t)faceCount_ * 3);
+        for (size_t e = 0, begin = 0; e < edges_.size(); ++e) {
+            if (edges_[e].key != edges_[begin].key) begin = e;
+            groupStart_[3 * edges_[e].face + edges_[e].corner] = (uint32_t)begin;
         }
-        return false;
+    }
+
+    // The first edge after the start of f's edge k group that runs the other way on another face
+    // and passes the test; kNone when there is none.
+    template <typename Test>
+    uint32_t across(uint32_t f, uint32_t k, Test test) const {
+        uint32_t e = groupStart_[3 * f + k];
+        const Edge& own = edges_[e];
+        uint64_t groupKey = own.key;
+        uint16_t forward = (uint16_t)(corner(f, k) < corner(f, (k + 1) % 3));
+        if ((groupKey >> 32) == (groupKey & 0xFFFFFFFFu)) return kNone;  // a collapsed edge joins nothing
+        for (; e < edges_.size() && edges_[e].key == groupKey; ++e)
+            if (edges_[e].forward != forward && edges_[e].face != f && test(edges_[e].face)) return e;
+        return kNone;
+    }
+
+    // Each face counts its unused neighbours and waits in the bucket of that count.
+    void findNeighbours() {
+        open_.assign(faceCount_, 0);
+        for (uint32_t f = 0; f < faceCount_; ++f)
+            for (uint32_t k = 0; k < 3; ++k)
+                if (neighbourAcross(f, k) != kNone) ++open_[f];
+        for (uint32_t f = faceCount_; f-- > 0;) buckets_[open_[f]].push_back(f);
+    }
+
+    uint32_t neighbourAcross(uint32_t f, uint32_t k) const {
+        uint32_t e = across(f, k, [](uint32_t) { return true; });
+        return e == kNone ? kNone : edges_[e].face;
+    }
+
+    // The unused face with the fewest unused neighbours (stale bucket entries are skipped).
+    uint32_t nextStart() {
+        for (uint32_t count = 0; count < 4; ++count) {
+            std::vector<uint32_t>& bucket = buckets_[count];
+            while (!bucket.empty()) {
+                uint32_t f = bucket.back();
+                bucket.pop_back();
+                if (!used_[f] && open_[f] == count) return f;
+            }
+        }
+        return kNone;
+    }
+
+    void markUsed(uint32_t f) {
+        used_[f] = true;
+        for (uint32_t k = 0; k < 3; ++k) {
+            uint32_t g = neighbourAcross(f, k);
+            if (g == kNone || used_[g] || open_[g] == 0) continue;
+            buckets_[--open_[g]].push_back(g);
+        }
     }
 
     // The strip that starts with the start face rotated and grows while a face continues it.
+    // Continuing from face f across its edge k takes a face running that edge the other way;
+    // the edge to continue from next is the found face's edge after (even place) or before
+    // (odd place) the shared one.
     void grow(uint32_t start, uint32_t rotation, std::vector<uint32_t>* strip, std::vector<uint32_t>* faces) {
         ++trial_;
         trialMark_[start] = trial_;
         strip->assign({corner(start, rotation), corner(start, (rotation + 1) % 3), corner(start, (rotation + 2) % 3)});
         faces->assign({start});
+        uint32_t face = start, edge = (rotation + 1) % 3;
         for (;;) {
-            size_t n = strip->size();
-            uint32_t a = (*strip)[n - 2], b = (*strip)[n - 1];
-            // the next triangle sits at position n - 2: even runs a -> b, odd runs b -> a
-            bool even = ((n - 2) % 2) == 0;
-            uint32_t face, third;
-            if (!findFace(even ? a : b, even ? b : a, &face, &third)) break;
-            trialMark_[face] = trial_;
-            strip->push_back(third);
-            faces->push_back(face);
+            uint32_t found =
+                across(face, edge, [this](uint32_t g) { return !used_[g] && trialMark_[g] != trial_; });
+            if (found == kNone) break;
+            const Edge& next = edges_[found];
+            bool evenPlace = (strip->size() - 2) % 2 == 0;
+            strip->push_back(corner(next.face, (next.corner + 2) % 3));
+            faces->push_back(next.face);
+            trialMark_[next.face] = trial_;
+            face = next.face;
+            edge = (next.corner + (evenPlace ? 1 : 2)) % 3;
         }
     }
 
@@ -89,6 +147,9 @@ private:
     std::vector<uint32_t> trialMark_;  // faces of the current trial carry its number
     uint32_t trial_ = 0;
     std::vector<Edge> edges_;
+    std::vector<uint32_t> groupStart_;  // per face edge: where the edges between its two vertices begin
+    std::vector<uint32_t> open_;          // unused neighbours per face
+    std::vector<uint32_t> buckets_[4];    // faces by their count of unused neighbours
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // D3DXCreateTextureFromFile and its variants: decode, choose size, levels and format
 // the device supports, resample, fill every level.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "d3dx9tex.h"
@@ -55,20 +56,23 @@ D3DFORMAT chooseFormat(IDirect3DDevice9* device, DWORD usage, D3DPOOL pool, D3DF
 }
 
 HRESULT fillLevels(IDirect3DTexture9* tex, const image::Image& base, D3DFORMAT format, DWORD mipFilter) {
-    image::Image level = base;
+    image::Image smaller;  // the current level when it is not the base
+    const image::Image* level = &base;
     DWORD levels = tex->GetLevelCount();
     for (DWORD l = 0; l < levels; ++l) {
         D3DSURFACE_DESC desc{};
         if (FAILED(tex->GetLevelDesc(l, &desc))) return D3DERR_INVALIDCALL;
-        if (l > 0) level = (mipFilter & 0xFF) == (D3DX_FILTER_NONE & 0xFF) ? texture::resample(base, desc.Width, desc.Height, D3DX_FILTER_POINT)
-                                                                            : texture::halve(level);
-        if (level.width != desc.Width || level.height != desc.Height)
-            level = texture::resample(level, desc.Width, desc.Height, D3DX_FILTER_BOX);
+        if (level->width != desc.Width || level->height != desc.Height) {
+            bool point = (mipFilter & 0xFF) == (D3DX_FILTER_NONE & 0xFF) || (mipFilter & 0xFF) == (D3DX_FILTER_POINT & 0xFF);
+            smaller = point ? texture::resample(base, desc.Width, desc.Height, D3DX_FILTER_POINT)
+                            : texture::resample(*level, desc.Width, desc.Height, D3DX_FILTER_BOX);
+            level = &smaller;
+        }
         D3DLOCKED_RECT lr{};
         HRESULT hr = tex->LockRect(l, &lr, nullptr, 0);
         if (FAILED(hr)) return hr;
         for (UINT y = 0; y < desc.Height; ++y)
-            texture::writePixels(&level.rgba[size_t(y) * desc.Width * 4], desc.Width, format,
+            texture::writePixels(&level->rgba[size_t(y) * desc.Width * 4], desc.Width, format,
                                  static_cast<uint8_t*>(lr.pBits) + size_t(y) * lr.Pitch);
         tex->UnlockRect(l);
     }
@@ -106,7 +110,7 @@ HRESULT createTexture(IDirect3DDevice9* device, const uint8_t* data, size_t size
     if (filter == D3DX_DEFAULT) filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER;
     if (mipFilter == D3DX_DEFAULT) mipFilter = D3DX_FILTER_BOX;
     D3DFORMAT texFormat = chooseFormat(device, usage, pool, format, img);
-    image::Image base = texture::resample(img, w, h, filter);
+    image::Image base = img.width == w && img.height == h ? std::move(img) : texture::resample(img, w, h, filter);
 
     // a default-pool texture cannot be locked unless dynamic: fill a copy, then upload
     bool staged = pool == D3DPOOL_DEFAULT && !(usage & D3DUSAGE_DYNAMIC);

@@ -67,7 +67,10 @@ D3DFORMAT preferredFormat(const image::Image& img) {
 
 image::Image resample(const image::Image& src, uint32_t width, uint32_t height, DWORD filter) {
     if (src.width == width && src.height == height) return src;
-    image::Image out = src;
+    image::Image out;
+    out.fileFormat = src.fileFormat;
+    out.pixelFormat = src.pixelFormat;
+    out.mipLevels = src.mipLevels;
     out.width = width;
     out.height = height;
     out.rgba.assign(size_t(width) * height * 4, 0);
@@ -108,10 +111,6 @@ image::Image resample(const image::Image& src, uint32_t width, uint32_t height, 
             for (int c = 0; c < 4; ++c) d[c] = uint8_t((sum[c] + n / 2) / n);
         }
     return out;
-}
-
-image::Image halve(const image::Image& src) {
-    return resample(src, std::max(1u, src.width / 2), std::max(1u, src.height / 2), D3DX_FILTER_BOX);
 }
 
 void applyColorKey(image::Image& img, D3DCOLOR key) {

@@ -18,10 +18,9 @@ D3DFORMAT preferredFormat(const image::Image& img);
 bool hasTransparency(const image::Image& img);
 
 // Point sampling for D3DX_FILTER_NONE and POINT, box averaging when shrinking and
-// bilinear blending when growing for the others.
+// bilinear blending when growing for the others (a mip level is the box average of
+// the level above).
 image::Image resample(const image::Image& src, uint32_t width, uint32_t height, DWORD filter);
-// The next level of a mip chain: each pixel the average of up to 2 x 2 pixels.
-image::Image halve(const image::Image& src);
 
 // Pixels matching the colour key (A8R8G8B8) become transparent black.
 void applyColorKey(image::Image& img, D3DCOLOR key);

@@ -25,6 +25,10 @@ public:
         std::vector<uint32_t> fill(counts.begin(), counts.end() - 1);
         for (uint32_t f = 0; f < faceCount_; ++f)
             for (uint32_t k = 0; k < 3; ++k) faceList_[fill[indices[3 * f + k]]++] = f;
+        for (uint32_t p = 0; p < cacheSize_; ++p) {
+            // the last face's vertices: reusing them at once wins little
+            positionScore_.push_back(p < 3 ? 0.75f : powf(1.0f - (float)(p - 3) / (float)(cacheSize_ - 3), 1.5f));
+        }
         for (uint32_t v = 0; v < vertexCount; ++v) {
             vertices_[v].remaining = faceStart_[v + 1] - faceStart_[v];
             vertices_[v].score = score(v);
@@ -59,15 +63,7 @@ private:
     float score(uint32_t v) const {
         const Vertex& vertex = vertices_[v];
         if (vertex.remaining == 0) return -1.0f;
-        float value = 0.0f;
-        if (vertex.cachePosition != kNotCached) {
-            if (vertex.cachePosition < 3) {
-                value = 0.75f;  // the last face's vertices: reusing them at once wins little
-            } else {
-                float scaled = 1.0f - (float)(vertex.cachePosition - 3) / (float)(cacheSize_ - 3);
-                value = powf(scaled, 1.5f);
-            }
-        }
+        float value = vertex.cachePosition == kNotCached ? 0.0f : positionScore_[vertex.cachePosition];
         return value + 2.0f / sqrtf((float)vertex.remaining);
     }
 
@@ -94,7 +90,8 @@ private:
 
     void emit(uint32_t f) {
         faceDone_[f] = true;
-        std::vector<uint32_t> touched(cache_.begin(), cache_.end());
+        std::vector<uint32_t>& touched = touched_;
+        touched.assign(cache_.begin(), cache_.end());
         for (uint32_t k = 0; k < 3; ++k) {
             uint32_t v = indices_[3 * f + k];
             --vertices_[v].remaining;
@@ -123,6 +120,8 @@ private:
     std::vector<float> faceScore_;
     std::vector<bool> faceDone_;
     std::vector<uint32_t> cache_;  // most recent first
+    std::vector<uint32_t> touched_;
+    std::vector<float> positionScore_;  // score of each place in the cache
 };
 
 }  // namespace

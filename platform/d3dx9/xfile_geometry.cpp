@@ -5,6 +5,7 @@
 // for every further (position, normal) pair that MeshNormals' face indices use, in the
 // order the faces and their corners first use the pair. A file vertex takes the normal
 // of its first corner; a vertex that no face uses keeps a zero normal.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -234,20 +235,23 @@ Status buildGeometry(const Scene& scene, Geometry& out) {
 void computeAdjacency(const Geometry& g, std::vector<uint32_t>& adjacency) {
     size_t nt = g.triangleCount();
     adjacency.assign(nt * 3, kNone);
-    std::unordered_map<uint64_t, uint32_t> edges;
-    edges.reserve(nt * 3);
     auto rep = [&](uint32_t v) { return g.pointReps.empty() ? v : g.pointReps[v]; };
+    auto edgeKey = [&](size_t t, int e, bool reversed) {
+        uint64_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
+        return reversed ? b << 32 | a : a << 32 | b;
+    };
+    // every directed edge with its triangle, sorted: an edge's first triangle is its owner
+    std::vector<std::pair<uint64_t, uint32_t>> edges;
+    edges.reserve(nt * 3);
+    for (size_t t = 0; t < nt; ++t)
+        for (int e = 0; e < 3; ++e) edges.emplace_back(edgeKey(t, e, false), uint32_t(t));
+    std::sort(edges.begin(), edges.end());
     for (size_t t = 0; t < nt; ++t)
         for (int e = 0; e < 3; ++e) {
-            uint32_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
-            if (a != b) edges.emplace(uint64_t(a) << 32 | b, uint32_t(t));
-        }
-    for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) {
-            uint32_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
-            if (a == b) continue;
-            auto it = edges.find(uint64_t(b) << 32 | a);
-            if (it != edges.end() && it->second != t) adjacency[t * 3 + e] = it->second;
+            uint64_t key = edgeKey(t, e, true);
+            if ((key >> 32) == (key & 0xFFFFFFFF)) continue;  // a degenerate edge has no neighbour
+            auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, uint32_t(0)));
+            if (it != edges.end() && it->first == key && it->second != t) adjacency[t * 3 + e] = it->second;
         }
 }
 

@@ -30,9 +30,15 @@ bool TokenReader::skipBlock() {
 namespace {
 
 bool isSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0; }
-bool isDelimiter(uint8_t c) {
-    return isSpace(c) || std::strchr("{}()[]<>;,\"#", c) != nullptr;
-}
+struct DelimiterTable {
+    bool is[256] = {};
+    DelimiterTable() {
+        for (const char* c = " \t\r\n\f\v{}()[]<>;,\"#"; *c; ++c) is[uint8_t(*c)] = true;
+        is[0] = true;
+    }
+};
+const DelimiterTable kDelimiters;
+bool isDelimiter(uint8_t c) { return kDelimiters.is[c]; }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -165,8 +171,7 @@ public:
     }
 
     bool readDword(uint32_t& out) override {
-        skipSeparators();
-        if (peek() != TokenKind::Value) return false;
+        if (!atNumber()) return false;
         size_t n = wordLength();
         const char* s = reinterpret_cast<const char*>(p_);
         if (*s == '+') ++s, --n;
@@ -179,9 +184,7 @@ public:
     }
 
     bool readFloat(float& out) override {
-        skipSeparators();
-        TokenKind k = peek();
-        if (k != TokenKind::Value && k != TokenKind::Name) return false;  // "inf", "nan"
+        if (!atNumber(true)) return false;  // a float may also be "inf" or "nan"
 
         size_t n = wordLength();
         const char* s = reinterpret_cast<const char*>(p_);
@@ -212,6 +215,19 @@ public:
     size_t remaining() const override { return size_t(end_ - p_); }
 
 private:
+    // Skips the separators before a value; true when a number's word follows.
+    bool atNumber(bool orName = false) {
+        for (;;) {
+            skipSpaceAndComments();
+            if (p_ >= end_) return false;
+            if (*p_ != ',' && *p_ != ';') break;
+            ++p_;
+        }
+        uint8_t c = *p_;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') return c != '.' || p_ + 1 >= end_ || p_[1] != '.';
+        return orName && peek() == TokenKind::Name;
+    }
+
     void skipSpaceAndComments() {
         for (;;) {
             while (p_ < end_ && isSpace(*p_)) ++p_;

@@ -1,3 +1,20 @@
+// Multimedia timer.
 #pragma once
 #include "windef.h"
 #include "winerror.h"
+
+typedef UINT MMRESULT;
+#define TIMERR_NOERROR 0
+#define TIMERR_NOCANDO 97
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+DWORD WINAPI timeGetTime(void);
+MMRESULT WINAPI timeBeginPeriod(UINT period);
+MMRESULT WINAPI timeEndPeriod(UINT period);
+
+#ifdef __cplusplus
+}
+#endif

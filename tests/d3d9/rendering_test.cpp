@@ -227,6 +227,38 @@ TEST_F(RenderingTest, VertexBufferDrawsMatchUserPointerDraws) {
     buffer->Release();
 }
 
+TEST_F(RenderingTest, DrawsReachingPastTheirBuffersAreRefused) {
+    device->SetFVF(kScreenFvf);
+    auto vertices = quad(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(UINT(vertices.size() * sizeof(ScreenVertex)), 0, kScreenFvf, D3DPOOL_MANAGED,
+                                         &buffer, nullptr),
+              D3D_OK);
+    IDirect3DIndexBuffer9* indices = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
+    WORD* index = nullptr;
+    indices->Lock(0, 0, reinterpret_cast<void**>(&index), 0);
+    const WORD values[] = {0, 1, 2, 3, 4, 6};  // 6 is one past the last vertex
+    memcpy(index, values, sizeof values);
+    indices->Unlock();
+    device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+    device->SetIndices(indices);
+    device->BeginScene();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 1), D3D_OK);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 3, 2), D3DERR_INVALIDCALL) << "past the indices";
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 6, 2, values, D3DFMT_INDEX16, vertices.data(),
+                                             sizeof(ScreenVertex)),
+              D3DERR_INVALIDCALL);
+    device->EndScene();
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    buffer->Release();
+    indices->Release();
+}
+
 TEST_F(RenderingTest, DrawingOutsideASceneIsRefused) {
     device->SetFVF(kScreenFvf);
     auto vertices = quad(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);

@@ -75,5 +75,32 @@ TEST_F(StateBlockTest, AllStateBlockRestoresTexturesLightsAndTransforms) {
     EXPECT_EQ(saved->Release(), 0u);
 }
 
+TEST_F(StateBlockTest, FvfAndVertexDeclarationReplaceEachOther) {
+    ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1), D3D_OK);
+    IDirect3DVertexDeclaration9* fromFvf = nullptr;
+    ASSERT_EQ(device->GetVertexDeclaration(&fromFvf), D3D_OK);
+    ASSERT_NE(fromFvf, nullptr);
+    D3DVERTEXELEMENT9 elements[MAXD3DDECLLENGTH + 1];
+    UINT count = 0;
+    ASSERT_EQ(fromFvf->GetDeclaration(elements, &count), D3D_OK);
+    ASSERT_EQ(count, 4u) << "position, normal, texture coordinates and the end";
+    EXPECT_EQ(elements[1].Usage, D3DDECLUSAGE_NORMAL);
+    EXPECT_EQ(elements[2].Offset, 24);
+    EXPECT_EQ(elements[3].Stream, 0xFF);
+    EXPECT_EQ(fromFvf->Release(), 0u);
+
+    const D3DVERTEXELEMENT9 positionAndColour[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0}, D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(positionAndColour, &declaration), D3D_OK);
+    device->SetVertexDeclaration(declaration);
+    DWORD fvf = 0;
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, static_cast<DWORD>(D3DFVF_XYZ | D3DFVF_DIFFUSE)) << "the equivalent FVF";
+    device->SetVertexDeclaration(nullptr);
+    EXPECT_EQ(declaration->Release(), 0u);
+}
+
 }  // namespace
 }  // namespace d3d9test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "image_test_files.h"
 
@@ -304,6 +305,19 @@ std::vector<HostileImage> hostile() {
         {"png_truncated", [] { Bytes p = png(kPicture, false); p.resize(p.size() / 2); return p; }()},
         {"png_bad_crc", [] { Bytes p = png(kPicture, false); p[30] ^= 0xFF; return p; }()},
         {"jpeg_truncated_header", [] { Bytes j = jpeg(kPicture, false); j.resize(20); return j; }()},
+        {"jpeg_size_far_beyond_its_data", [] {
+             Bytes j = jpeg(kPicture, false);
+             for (size_t i = 0; i + 9 < j.size(); ++i)
+                 if (j[i] == 0xFF && j[i + 1] == 0xC0) j[i + 5] = j[i + 7] = 0x1F;  // about 7968 x 7960
+             return j;
+         }()},
+        {"png_size_far_beyond_its_data", [] {
+             Bytes p = png(kPicture, false);
+             p[18] = p[22] = 0x1F;  // 7940 x 7939, with the header's CRC made right again
+             uint32_t crc = uint32_t(crc32(0, p.data() + 12, 17));
+             for (int i = 0; i < 4; ++i) p[29 + i] = uint8_t(crc >> (24 - 8 * i));
+             return p;
+         }()},
         {"jpeg_truncated_data", [] { Bytes j = jpeg(kPicture, false); j.resize(j.size() - 40); return j; }()},
     };
 }

@@ -158,3 +158,38 @@ TEST(Weld, CornersMergeByPositionOnlyWhenAskedTo) {
     remap->Release();
     box->Release();
 }
+
+// A mesh whose index buffer names vertices it does not have (as a damaged file can give):
+// every operation answers without reading or writing outside its buffers.
+TEST(CorruptIndices, EveryOperationStaysInsideItsBuffers) {
+    LPD3DXMESH mesh = makeMesh(gridMesh(3, 2, 2));
+    WORD* indices = nullptr;
+    mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&indices));
+    indices[1] = 0xFFFF;
+    indices[7] = 60000;
+    mesh->UnlockIndexBuffer();
+    D3DXATTRIBUTERANGE table[] = {{0, 0, 6, 0, 12}, {1, 6, 6, 0, 12}};
+    ASSERT_EQ(mesh->SetAttributeTable(table, 2), S_OK);
+
+    std::vector<DWORD> adjacency(36), reps(12);
+    EXPECT_EQ(mesh->GenerateAdjacency(0.0f, adjacency.data()), S_OK);
+    EXPECT_EQ(mesh->ConvertAdjacencyToPointReps(adjacency.data(), reps.data()), S_OK);
+    EXPECT_EQ(D3DXComputeNormals(mesh, adjacency.data()), S_OK);
+    EXPECT_EQ(D3DXValidMesh(mesh, adjacency.data(), nullptr), D3DXERR_INVALIDMESH);
+    LPD3DXMESH out = nullptr;
+    EXPECT_EQ(mesh->Optimize(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr, nullptr, nullptr, &out), D3DXERR_INVALIDMESH);
+    ASSERT_EQ(mesh->Optimize(D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_COMPACT, nullptr, nullptr, nullptr, nullptr, &out), S_OK);
+    EXPECT_EQ(out->GetNumFaces(), 10u);
+    EXPECT_EQ(D3DXValidMesh(out, nullptr, nullptr), S_OK);
+    out->Release();
+    ASSERT_EQ(mesh->CloneMeshFVF(D3DXMESH_SYSTEMMEM, D3DFVF_XYZ, nullptr, &out), S_OK);
+    out->Release();
+    for (DWORD attribute = 0; attribute < 2; ++attribute) {
+        LPDIRECT3DINDEXBUFFER9 ib = nullptr;
+        DWORD count = 0;
+        EXPECT_EQ(D3DXConvertMeshSubsetToSingleStrip(mesh, attribute, 0, &ib, &count), S_OK);
+        if (ib) ib->Release();
+    }
+    EXPECT_EQ(D3DXWeldVertices(mesh, D3DXWELDEPSILONS_WELDALL, nullptr, nullptr, nullptr, nullptr, nullptr), S_OK);
+    mesh->Release();
+}

@@ -217,3 +217,24 @@ TEST(ComObjects, BufferAndMeshCountReferencesAndAnswerTheirInterfaces) {
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(mesh->Release(), 0u);
 }
+
+TEST(Mesh, UpdateSemanticsRenamesComponentsOfTheSameSize) {
+    LPD3DXMESH mesh = nullptr;
+    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, D3DXMESH_SYSTEMMEM, kStandardFvf, nullptr, &mesh), S_OK);
+    ReleaseOnExit guard{mesh};
+    D3DVERTEXELEMENT9 decl[MAX_FVF_DECL_SIZE];
+    mesh->GetDeclaration(decl);
+    decl[2].UsageIndex = 1;
+    ASSERT_EQ(mesh->UpdateSemantics(decl), S_OK);
+    EXPECT_EQ(mesh->GetFVF(), 0u) << "a second set alone has no FVF";
+    D3DVERTEXELEMENT9 back[MAX_FVF_DECL_SIZE];
+    mesh->GetDeclaration(back);
+    EXPECT_EQ(back[2].UsageIndex, 1);
+    decl[2].Type = D3DDECLTYPE_FLOAT3;
+    EXPECT_EQ(mesh->UpdateSemantics(decl), D3DERR_INVALIDCALL) << "the vertex would grow";
+    D3DVERTEXELEMENT9 noPosition[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                      {0, 16, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_TEXCOORD, 1}, D3DDECL_END()};
+    ASSERT_EQ(mesh->UpdateSemantics(noPosition), S_OK);
+    DWORD adjacency[3];
+    EXPECT_EQ(mesh->GenerateAdjacency(0.0f, adjacency), D3DERR_INVALIDCALL);
+}

@@ -82,6 +82,13 @@ TEST(Strips, JoinPadsOddLengthsToAnEvenStart) {
     EXPECT_TRUE(d3dx::joinStrips({}).empty());
 }
 
+TEST(Strips, GridOfRowsGivesOneStripPerRow) {
+    TestMesh grid = gridMesh(20, 10);
+    auto strips = d3dx::buildStrips(grid.indices);
+    EXPECT_EQ(strips.size(), 10u);
+    for (auto& s : strips) EXPECT_EQ(s.size(), 42u) << "40 triangles";
+}
+
 TEST(Strips, GridRowBecomesOneStrip) {
     TestMesh row = gridMesh(6, 1);
     auto strips = d3dx::buildStrips(row.indices);

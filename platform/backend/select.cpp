@@ -1,0 +1,43 @@
+// Chooses the display. Each backend adds its factory to the list below.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "backend/backend.h"
+#include "backend/headless/headless_backend.h"
+
+namespace plat::backend {
+
+// Defined by backend/sdl when it is built in.
+__attribute__((weak)) const Operations* sdlOperations();
+
+namespace {
+
+const Operations* chosen = nullptr;
+
+const Operations* tryStart(const Operations* ops) { return ops && ops->init() ? ops : nullptr; }
+
+const Operations* choose() {
+    const char* wanted = std::getenv("MURRELIN_DISPLAY");
+    const Operations* sdl = sdlOperations ? sdlOperations() : nullptr;
+    if (wanted && std::strcmp(wanted, "headless") == 0) return tryStart(headlessOperations());
+    if (wanted && std::strcmp(wanted, "sdl") == 0) {
+        if (const Operations* ops = tryStart(sdl)) return ops;
+        std::fprintf(stderr, "murrelin: the sdl display is not available; running headless\n");
+        return tryStart(headlessOperations());
+    }
+    if (wanted && *wanted) std::fprintf(stderr, "murrelin: unknown MURRELIN_DISPLAY '%s'; choosing one\n", wanted);
+    if (const Operations* ops = tryStart(sdl)) return ops;
+    return tryStart(headlessOperations());
+}
+
+}  // namespace
+
+const Operations& current() {
+    if (!chosen) chosen = choose();
+    return *chosen;
+}
+
+void select(const Operations* ops) { chosen = ops; }
+
+}  // namespace plat::backend
