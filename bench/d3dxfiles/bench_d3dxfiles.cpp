@@ -1,7 +1,6 @@
 // Loading speed: a 200,000-face mesh from binary and text .x files, and 2048 x 2048
 // PNG and BMP images decoded for textures.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,18 +115,7 @@ void decodeAndCreate(benchmark::State& state, const std::vector<uint8_t>& file, 
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
 
-std::vector<uint8_t> png2048() {
-    std::vector<uint8_t> pixels = bigPixels();
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = img.height = 2048;
-    img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<uint8_t> file(size);
-    png_image_write_to_memory(&img, file.data(), &size, 0, pixels.data(), 0, nullptr);
-    return file;
-}
+std::vector<uint8_t> png2048() { return imagetest::encodePng(2048, 2048, bigPixels()); }
 
 std::vector<uint8_t> bmp2048() {
     imagetest::BmpLayout l;

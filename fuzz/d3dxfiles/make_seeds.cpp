@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include <jpeglib.h>
-#include <png.h>
 
 #include "d3dx9/xfile_writer.h"
 #include "image_test_files.h"
@@ -47,12 +45,6 @@ xfile::Geometry sample() {
 }
 
 Bytes png(bool palette) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = 4;
-    img.height = 2;
-    img.format = palette ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
-    img.colormap_entries = 7;
     Bytes pixels, map;
     for (const auto& c : kColours) map.insert(map.end(), c, c + 4);
     for (int i = 0; i < 8; ++i) {
@@ -61,39 +53,13 @@ Bytes png(bool palette) {
         else
             pixels.insert(pixels.end(), kColours[i % 7], kColours[i % 7] + 4);
     }
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, map.data());
-    Bytes out(size);
-    png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, map.data());
-    return out;
+    return encodePng(4, 2, pixels, palette ? &map : nullptr);
 }
 
 Bytes jpeg(bool progressive) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = 16;
-    c.image_height = 8;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    Bytes row(16 * 3);
-    while (c.next_scanline < c.image_height) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 5 + c.next_scanline * 30);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    free(mem);
-    jpeg_destroy_compress(&c);
-    return out;
+    return encodeJpeg(16, 8, 3, progressive, [](uint32_t y, uint8_t* row) {
+        for (size_t i = 0; i < 16 * 3; ++i) row[i] = uint8_t(i * 5 + y * 30);
+    });
 }
 
 }  // namespace

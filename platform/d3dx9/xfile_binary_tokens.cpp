@@ -39,22 +39,15 @@ public:
     }
 
     bool skip() override {
-        switch (peek()) {
+        TokenKind k = peek();
+        switch (k) {
         case TokenKind::End:
         case TokenKind::Invalid:
             return false;
-        case TokenKind::Name: {
-            std::string s;
-            return readName(s);
-        }
-        case TokenKind::String: {
-            std::string s;
-            return readString(s);
-        }
-        case TokenKind::Guid: {
-            Guid g;
-            return readGuid(g);
-        }
+        case TokenKind::Name:
+        case TokenKind::String:
+        case TokenKind::Guid:
+            return skipRecord(k);
         case TokenKind::Value:
             if (listCount_ > 0) {
                 listCount_ = 0;
@@ -104,12 +97,7 @@ public:
                 --listCount_;
                 return true;
             }
-            TokenKind k = peek();
-            if (k == TokenKind::Comma || k == TokenKind::Semicolon) {
-                p_ += 2;
-                continue;
-            }
-            if (k != TokenKind::Value) return false;
+            if (!atValue()) return false;
             uint16_t t = le16(p_);
             if (t == TOKEN_INTEGER) {
                 if (size_t(end_ - p_) < 6) return false;
@@ -136,12 +124,7 @@ public:
                 --listCount_;
                 return true;
             }
-            TokenKind k = peek();
-            if (k == TokenKind::Comma || k == TokenKind::Semicolon) {
-                p_ += 2;
-                continue;
-            }
-            if (k != TokenKind::Value || le16(p_) != TOKEN_FLOAT_LIST || !openList()) return false;
+            if (!atValue() || le16(p_) != TOKEN_FLOAT_LIST || !openList()) return false;
         }
     }
 
@@ -149,6 +132,15 @@ public:
     size_t remaining() const override { return size_t(end_ - p_) + listCount_ * (listIsFloat_ ? floatSize_ : 4); }
 
 private:
+    // Skips separators; true when a value token follows.
+    bool atValue() {
+        for (;;) {
+            TokenKind k = peek();
+            if (k != TokenKind::Comma && k != TokenKind::Semicolon) return k == TokenKind::Value;
+            p_ += 2;
+        }
+    }
+
     bool take(size_t n) {
         if (size_t(end_ - p_) < n) return false;
         p_ += n;

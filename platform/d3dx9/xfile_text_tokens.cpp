@@ -6,27 +6,6 @@
 
 namespace xfile {
 
-bool TokenReader::skipBlock() {
-    size_t depth = 1;
-    while (depth > 0) {
-        switch (peek()) {
-        case TokenKind::End:
-        case TokenKind::Invalid:
-            return false;
-        case TokenKind::OBrace:
-            ++depth;
-            break;
-        case TokenKind::CBrace:
-            --depth;
-            break;
-        default:
-            break;
-        }
-        if (!skip()) return false;
-    }
-    return true;
-}
-
 namespace {
 
 bool isSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0; }
@@ -114,14 +93,9 @@ public:
         case TokenKind::End:
         case TokenKind::Invalid:
             return false;
-        case TokenKind::String: {
-            std::string s;
-            return readString(s);
-        }
-        case TokenKind::Guid: {
-            Guid g;
-            return readGuid(g);
-        }
+        case TokenKind::String:
+        case TokenKind::Guid:
+            return skipRecord(k);
         case TokenKind::Name:
         case TokenKind::Value:
         case TokenKind::Template:

@@ -55,6 +55,10 @@ public:
     }
     // After an opening brace: skip to the matching closing brace.
     bool skipBlock();
+
+protected:
+    // Skips a string, GUID or name token by reading it.
+    bool skipRecord(TokenKind kind);
 };
 
 std::unique_ptr<TokenReader> makeTextTokenReader(const uint8_t* data, size_t size, bool doubleFloats);

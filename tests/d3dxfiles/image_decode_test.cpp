@@ -1,7 +1,5 @@
 // Every layout of every image format decodes to the same picture; hostile headers fail.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <png.h>
 #include <zlib.h>
 
 #include "image_test_files.h"
@@ -85,61 +83,27 @@ Bytes dds32() {
 }
 
 Bytes png(const Grid& grid, bool palette) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = uint32_t(grid[0].size());
-    img.height = uint32_t(grid.size());
-    img.format = PNG_FORMAT_RGBA;
-    Bytes pixels;
+    Bytes pixels, colourMap;
+    for (const auto& c : kColours) colourMap.insert(colourMap.end(), c, c + 4);
     for (const std::string& row : grid)
-        for (char c : row) pixels.insert(pixels.end(), colourOf(c), colourOf(c) + 4);
-    Bytes out;
-    png_alloc_size_t size = 0;
-    Bytes colourMap;
-    if (palette) {
-        img.format = PNG_FORMAT_RGBA_COLORMAP;
-        img.colormap_entries = 7;
-        for (const auto& c : kColours) colourMap.insert(colourMap.end(), c, c + 4);
-        Bytes indices;
-        for (const std::string& row : grid)
-            for (char c : row) indices.push_back(uint8_t(indexOf(c)));
-        pixels = indices;
-    }
-    png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, palette ? colourMap.data() : nullptr);
-    out.resize(size);
-    png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, palette ? colourMap.data() : nullptr);
-    return out;
+        for (char c : row) {
+            if (palette)
+                pixels.push_back(uint8_t(indexOf(c)));
+            else
+                pixels.insert(pixels.end(), colourOf(c), colourOf(c) + 4);
+        }
+    return encodePng(uint32_t(grid[0].size()), uint32_t(grid.size()), pixels, palette ? &colourMap : nullptr);
 }
 
+// 8 x 8 blocks of each letter keep the colours clean after compression.
 Bytes jpeg(const Grid& grid, bool grey) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    // 8x8 blocks of each letter keep the colours clean after compression
-    c.image_width = JDIMENSION(grid[0].size() * 8);
-    c.image_height = JDIMENSION(grid.size() * 8);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    Bytes row(c.image_width * c.input_components);
-    while (c.next_scanline < c.image_height) {
-        const std::string& r = grid[c.next_scanline / 8];
-        for (size_t x = 0; x < c.image_width; ++x)
-            for (int k = 0; k < c.input_components; ++k) row[x * c.input_components + k] = colourOf(r[x / 8])[k];
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    free(mem);
-    jpeg_destroy_compress(&c);
-    return out;
+    int components = grey ? 1 : 3;
+    return encodeJpeg(uint32_t(grid[0].size() * 8), uint32_t(grid.size() * 8), components, false,
+                      [&](uint32_t y, uint8_t* row) {
+                          const std::string& r = grid[y / 8];
+                          for (size_t x = 0; x < r.size() * 8; ++x)
+                              for (int k = 0; k < components; ++k) row[x * components + k] = colourOf(r[x / 8])[k];
+                      });
 }
 
 Grid scaled(const Grid& g, int s) {

@@ -2,9 +2,18 @@
 // of colour letters: r g b w k (opaque), '.' transparent black, 'h' half-transparent white.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// jmorecfg.h would declare an INT32 of its own beside the platform's
+#ifndef XMD_H
+#define XMD_H
+#endif
+#include <jpeglib.h>
+#include <png.h>
 
 #include "d3dx9/image_decode.h"
 
@@ -213,6 +222,53 @@ inline Bytes makePnm(const Grid& grid, bool colour, uint32_t maxValue) {
             }
         }
     return b;
+}
+
+// A PNG of RGBA pixels, or of 8-bit indices into an RGBA colour map when one is given.
+inline Bytes encodePng(uint32_t width, uint32_t height, const Bytes& pixels, const Bytes* colourMap = nullptr) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = width;
+    img.height = height;
+    img.format = colourMap ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
+    img.colormap_entries = colourMap ? uint32_t(colourMap->size() / 4) : 0;
+    const void* map = colourMap ? colourMap->data() : nullptr;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, map);
+    Bytes out(size);
+    png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, map);
+    return out;
+}
+
+// A JPEG whose rows (components bytes per pixel) come from fillRow at quality 100.
+template <class FillRow>  // void (uint32_t y, uint8_t* row)
+Bytes encodeJpeg(uint32_t width, uint32_t height, int components, bool progressive, FillRow fillRow) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    Bytes row(size_t(width) * components);
+    while (c.next_scanline < c.image_height) {
+        fillRow(c.next_scanline, row.data());
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    free(mem);
+    jpeg_destroy_compress(&c);
+    return out;
 }
 
 }  // namespace imagetest

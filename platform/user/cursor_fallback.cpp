@@ -1,12 +1,9 @@
-// Stand-ins for calls of other areas that USER's own drawing and the program's
-// start-up need, until those areas provide them (their definitions replace these weak ones).
+// Stand-ins for the cursor and icon loading of the resources area, which USER's
+// defaults and the program's start-up need; that area's definitions replace these weak ones.
 #include "core/handles.h"
 #include "windows.h"
 
 #define FALLBACK __attribute__((weak))
-
-FALLBACK BOOL WINAPI TextOutA(HDC, int, int, LPCSTR, int) { return TRUE; }
-FALLBACK int WINAPI DrawTextA(HDC, LPCSTR, int, LPRECT, UINT) { return 16; }
 
 FALLBACK HCURSOR WINAPI LoadCursorA(HINSTANCE, LPCSTR name) {
     // System cursors get fixed handle values named after their resource numbers.

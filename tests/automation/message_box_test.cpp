@@ -1,0 +1,142 @@
+// MessageBoxA as a person meets it: modal, answered by its buttons or keys,
+// while the program's other windows keep painting.
+#include <gtest/gtest.h>
+
+#include "automation/automation.h"
+#include "message_recorder.h"
+
+using namespace plat::automation;
+using testsupport::MessageRecorder;
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setFailureHandler([](const std::string& why) { ADD_FAILURE() << why; });
+        rec.registerClass("Owner", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        owner = rec.createTop("Owner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
+        pumpUntilIdle();
+    }
+    // Shows a box from inside the owner's own message handling, as the program does.
+    int showBox(const char* text, UINT type, std::vector<Step> script) {
+        int result = -1;
+        rec.setHandler([&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (h == owner && m == WM_USER) {
+                result = MessageBoxA(owner, text, "Question", type);
+                return 0;
+            }
+            return std::nullopt;
+        });
+        runScript(std::move(script));
+        SendMessageA(owner, WM_USER, 0, 0);
+        return result;
+    }
+    MessageRecorder rec;
+    HWND owner = nullptr;
+};
+
+Step answer(const std::string& button, std::string* seenText = nullptr, bool* ownerDisabled = nullptr) {
+    return Step{"answer " + button, [=](std::string* error) {
+                    HWND box = topMessageBox();
+                    if (!box) return StepResult::Again;
+                    if (seenText) *seenText = messageBoxText(box);
+                    if (ownerDisabled) *ownerDisabled = !IsWindowEnabled(GetWindow(box, GW_OWNER));
+                    return answerMessageBox(box, button) ? StepResult::Done : StepResult::Failed;
+                }};
+}
+
+TEST_F(MessageBoxTest, ButtonsAnswerAndTheOwnerIsDisabledMeanwhile) {
+    const struct {
+        UINT type;
+        const char* button;
+        int expected;
+    } cases[] = {{MB_OK, "OK", IDOK},
+                 {MB_YESNO | MB_ICONQUESTION, "No", IDNO},
+                 {MB_YESNOCANCEL, "Cancel", IDCANCEL},
+                 {MB_RETRYCANCEL | MB_ICONHAND, "Retry", IDRETRY}};
+    for (const auto& c : cases) {
+        std::string seen;
+        bool disabled = false;
+        int got = showBox("Save the mesh?", c.type, {answer(c.button, &seen, &disabled)});
+        EXPECT_EQ(got, c.expected) << c.button;
+        EXPECT_EQ(seen, "Save the mesh?");
+        EXPECT_TRUE(disabled) << "the owner takes no input while the box is up";
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(topMessageBox(), nullptr);
+        EXPECT_EQ(GetActiveWindow(), owner);
+    }
+}
+
+TEST_F(MessageBoxTest, KeysChooseTheDefaultAndCancel) {
+    auto key = [](UINT vk) {
+        return Step{"key", [vk](std::string*) {
+                        if (!topMessageBox()) return StepResult::Again;
+                        pressKey(vk);
+                        return StepResult::Done;
+                    }};
+    };
+    EXPECT_EQ(showBox("x", MB_YESNO | MB_DEFBUTTON2, {key(VK_RETURN)}), IDNO);
+    EXPECT_EQ(showBox("x", MB_OKCANCEL, {key(VK_ESCAPE)}), IDCANCEL);
+    EXPECT_EQ(showBox("x", MB_OK, {key(VK_ESCAPE)}), IDOK) << "a lone OK also answers Escape";
+    EXPECT_EQ(showBox("x", MB_YESNO, {key(VK_TAB), key(VK_RETURN)}), IDNO) << "Tab moves to the next button";
+}
+
+TEST_F(MessageBoxTest, OtherWindowsPaintDuringTheBox) {
+    int paintsDuringBox = 0;
+    bool boxUp = false;
+    std::vector<Step> script = {
+        Step{"invalidate", [&](std::string*) {
+                 if (!topMessageBox()) return StepResult::Again;
+                 boxUp = true;
+                 InvalidateRect(owner, nullptr, TRUE);
+                 return StepResult::Done;
+             }},
+        Step{"wait for paint", [&](std::string*) { return paintsDuringBox ? StepResult::Done : StepResult::Again; }},
+        answer("OK")};
+    int result = -1;
+    rec.setHandler([&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (h == owner && m == WM_PAINT && boxUp) ++paintsDuringBox;
+        if (h == owner && m == WM_USER) {
+            result = MessageBoxA(owner, "busy", nullptr, MB_OK);
+            return 0;
+        }
+        return std::nullopt;
+    });
+    runScript(std::move(script));
+    SendMessageA(owner, WM_USER, 0, 0);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_GE(paintsDuringBox, 1);
+}
+
+TEST_F(MessageBoxTest, QuitDuringTheBoxEndsItAndReachesTheOuterLoop) {
+    int result = showBox("x", MB_OKCANCEL, {Step{"quit", [](std::string*) {
+                                                  if (!topMessageBox()) return StepResult::Again;
+                                                  PostQuitMessage(7);
+                                                  return StepResult::Done;
+                                              }}});
+    EXPECT_EQ(result, IDCANCEL);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(MessageBoxTest, CaptionDefaultsToError) {
+    std::string caption;
+    rec.setHandler([&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (h == owner && m == WM_USER) MessageBoxA(owner, "x", nullptr, MB_OK);
+        return std::nullopt;
+    });
+    runScript({Step{"read", [&](std::string*) {
+        HWND box = topMessageBox();
+        if (!box) return StepResult::Again;
+        caption = messageBoxCaption(box);
+        answerMessageBox(box, "OK");
+        return StepResult::Done;
+    }}});
+    SendMessageA(owner, WM_USER, 0, 0);
+    EXPECT_EQ(caption, "Error");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Scenario files played inside a running program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "automation/automation.h"
+#include "stand_in_program.h"
+
+using namespace plat::automation;
+
+namespace {
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/murrelin-scenario-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir = templ;
+    }
+    std::string write(const std::string& text) {
+        std::string path = dir + "/test.scenario";
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Loads the scenario and runs the stand-in program under it; the program's exit code.
+    int play(const std::string& text) {
+        std::vector<Step> steps;
+        std::string error;
+        EXPECT_TRUE(loadScenario(write(text), &steps, &error)) << error;
+        setFailureHandler([this](const std::string& why) {
+            failure = why;
+            PostQuitMessage(9);
+        });
+        runScript(std::move(steps));
+        return testsupport::StandInWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir, failure;
+};
+
+TEST_F(ScenarioTest, FindsTheFrameLooksAtItAndClosesIt) {
+    int code = play(
+        "# the frame as a person sees it\n"
+        "wait-window [class=\"D3D Window Parent\" text=Murrelin] as=frame\n"
+        "expect-window frame width=700 height=700 text=Murrelin\n"
+        "click frame 20 30\n"
+        "wait-idle\n"
+        "snapshot frame " + dir + "/frame.png client\n"
+        "tree " + dir + "/tree.txt\n"
+        "key escape\n");
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(scriptFinished());
+    EXPECT_EQ(testsupport::standInClicks(), 1);
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/frame.png").c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 100);
+    std::string tree = read("tree.txt");
+    EXPECT_NE(tree.find("class=\"D3D Window Parent\" text=\"Murrelin\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find(" visible"), std::string::npos) << tree;
+}
+
+TEST_F(ScenarioTest, AFailedExpectationNamesTheLineAndWhy) {
+    play("wait-window [text=Murrelin] as=frame\n"
+         "\n"
+         "expect-window frame width=640\n"
+         "key escape\n");
+    EXPECT_NE(failure.find("line 3"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("width is 700, expected 640"), std::string::npos) << failure;
+    EXPECT_FALSE(scriptFinished());
+}
+
+TEST_F(ScenarioTest, WaitingForAWindowThatNeverComesTimesOut) {
+    play("wait-window [class=Nothing] timeout=50\n");
+    EXPECT_NE(failure.find("still not done"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("no window matches"), std::string::npos) << failure;
+}
+
+TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {{"frobnicate now\n", ":1: unknown command 'frobnicate'"},
+                 {"\nclick [text=\"open\n", ":2: unclosed"},
+                 {"key ctrl+banana\n", "unknown key"},
+                 {"click frame ten 20\n", "bad position"},
+                 {"click frame 1 2 mods=hyper\n", "unknown modifier"}};
+    for (const auto& c : cases) {
+        std::vector<Step> steps;
+        std::string error;
+        EXPECT_FALSE(loadScenario(write(c.text), &steps, &error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::vector<Step> steps;
+    std::string error;
+    EXPECT_FALSE(loadScenario(dir + "/missing", &steps, &error));
+}
+
+TEST_F(ScenarioTest, OtherAreasAddCommands) {
+    int seen = 0;
+    registerCommand("poke", [&](const std::vector<std::string>& args, Step* step, std::string* error) {
+        if (args.size() != 1) {
+            *error = "poke takes one word";
+            return false;
+        }
+        step->run = [&seen](std::string*) {
+            ++seen;
+            return StepResult::Done;
+        };
+        return true;
+    });
+    EXPECT_EQ(play("poke it\nkey escape\n"), 0);
+    EXPECT_EQ(seen, 1);
+    std::vector<Step> steps;
+    std::string error;
+    EXPECT_FALSE(loadScenario(write("poke\n"), &steps, &error));
+    EXPECT_NE(error.find("poke takes one word"), std::string::npos);
+}
+
+}  // namespace
