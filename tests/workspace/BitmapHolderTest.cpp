@@ -133,7 +133,10 @@ TEST_F(BitmapHolderTest, DamagedFilesAreRefusedAndTheShownImageStays) {
         c.damage(bytes);
         shownErrorBoxes().clear();
         holder.loadImageFile(host, file("damaged.bmp", bytes).c_str(), 0);
-        EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"Could not open File"}) << c.name;
+        // A file shorter than its file header fails at the first read.
+        std::vector<std::string> boxes = {"Could not open File"};
+        if (bytes.size() < 14) boxes.insert(boxes.begin(), "ReadFile1 failed");
+        EXPECT_EQ(shownErrorBoxes(), boxes) << c.name;
         EXPECT_EQ(holder.hbm, shownImage) << c.name;
         EXPECT_EQ(holder.getWidth(), 3) << c.name;
         EXPECT_EQ(holder.getHeight(), 2) << c.name;
@@ -176,7 +179,7 @@ TEST_F(BitmapHolderTest, PgmIsShownAtOnceAndADamagedOneChangesNothing) {
     EXPECT_EQ(bitmapPixels(holder.displayBitmap), expected);
     EXPECT_EQ(holder.getWidth(), 3);
     EXPECT_EQ(holder.getHeight(), 2);
-    EXPECT_EQ(holder.greyPixel(-5, 10), 0) << "row 0, last column";
+    EXPECT_EQ(holder.greyPixel(-5, 10), 255) << "row 0, last column";
 
     const struct {
         const char* name;

@@ -91,7 +91,7 @@ Bytes makePgm(int width, int height, const std::vector<uint8_t>& pixels, int max
 std::string writeFile(const std::string& name, const Bytes& bytes) {
     FILE* f = std::fopen(name.c_str(), "wb");
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return name;

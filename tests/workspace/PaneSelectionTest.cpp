@@ -60,13 +60,13 @@ TEST_F(PaneTest, ShiftAddsCtrlTogglesAndAPlainPressStartsAgain) {
         int x, y;
         std::vector<int> selected;
     } steps[] = {
-        {"plain press on 0", 0, 20, -10, {0}},
-        {"shift press on 1 adds it", VK_SHIFT, 60, -10, {0, 1}},
-        {"shift press on a selected point keeps the selection", VK_SHIFT, 20, -10, {0, 1}},
-        {"ctrl press on 1 deselects it", VK_CONTROL, 60, -10, {0}},
-        {"ctrl press on 2 selects only the candidate", VK_CONTROL, 100, -10, {0, 2}},
-        {"ctrl press on 2 again deselects both at its position", VK_CONTROL, 100, -10, {0}},
-        {"plain press on 1 leaves only it", 0, 60, -10, {1}},
+        {"plain press on 0", 0, 20, 20, {0}},
+        {"shift press on 1 adds it", VK_SHIFT, 60, 20, {0, 1}},
+        {"shift press on a selected point keeps the selection", VK_SHIFT, 20, 20, {0, 1}},
+        {"ctrl press on 1 deselects it", VK_CONTROL, 60, 20, {0}},
+        {"ctrl press on 2 selects only the candidate", VK_CONTROL, 100, 20, {0, 2}},
+        {"ctrl press on 2 again deselects both at its position", VK_CONTROL, 100, 20, {0}},
+        {"plain press on 1 leaves only it", 0, 60, 20, {1}},
     };
     for (const auto& s : steps) {
         if (s.key) keyDown(s.key);
