@@ -1,0 +1,511 @@
+// The COMBOBOX class: a selection field (an edit for CBS_DROPDOWN, a plain field for
+// CBS_DROPDOWNLIST) with a button that drops a list above every other window.
+#include <algorithm>
+#include <cstring>
+
+#include "user/control_support.h"
+#include "user/item_list.h"
+
+namespace plat::user::controls {
+
+extern const char kDropDownClass[];
+const char kDropDownClass[] = "ComboLBox";
+
+namespace {
+
+constexpr int kEditId = 1001;
+
+struct ComboState {
+    ItemList list;
+    HWND edit = nullptr;
+    HWND dropDown = nullptr;
+    WNDPROC editProc = nullptr;  // the edit's own procedure, which ours passes on to
+    bool dropped = false;
+    int selectionWhenDropped = -1;
+    bool focused = false;
+    bool buttonDown = false;
+    int dropHeight = 100;  // the height the template asked for, field included
+    HFONT font = nullptr;
+};
+
+StateMap<ComboState>& states() {
+    static StateMap<ComboState> m;
+    return m;
+}
+
+LONG styleOf(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
+UINT kindOf(HWND hwnd) { return static_cast<UINT>(styleOf(hwnd)) & 3; }
+bool hasEdit(HWND hwnd) { return kindOf(hwnd) != CBS_DROPDOWNLIST; }
+
+int itemHeight(HWND hwnd, ComboState& s) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+int fieldHeight(HWND hwnd, ComboState& s) { return itemHeight(hwnd, s) + 8; }
+
+RECT buttonRect(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int w = GetSystemMetrics(SM_CXVSCROLL);
+    return RECT{rc.right - 2 - w, rc.top + 2, rc.right - 2, rc.bottom - 2};
+}
+
+RECT textRect(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    RECT b = buttonRect(hwnd);
+    return RECT{rc.left + 3, rc.top + 3, b.left - 1, rc.bottom - 3};
+}
+
+void redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void showSelectionText(HWND hwnd, ComboState& s) {
+    if (s.edit) {
+        const char* text = s.list.valid(s.list.selection) ? s.list.items[s.list.selection].text.c_str() : "";
+        SendMessageA(s.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageA(s.edit, EM_SETSEL, 0, -1);
+    }
+    redraw(hwnd);
+}
+
+void closeUp(HWND hwnd, ComboState& s, bool accept);
+
+void dropDown(HWND hwnd, ComboState& s) {
+    if (s.dropped || !IsWindowEnabled(hwnd)) return;
+    notifyParent(hwnd, CBN_DROPDOWN);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int rowHeight = itemHeight(hwnd, s);
+    int rows = std::max(1, std::min(s.list.count(), std::max(1, (s.dropHeight - (wr.bottom - wr.top)) / rowHeight)));
+    int height = rows * rowHeight + 2;
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int y = wr.bottom;
+    if (y + height > screenHeight && wr.top - height >= 0) y = wr.top - height;  // no room below: open upwards
+    s.selectionWhenDropped = s.list.selection;
+    s.list.caret = std::max(0, s.list.selection);
+    s.list.scrollIntoView(s.list.caret, rows);
+    if (!s.dropDown) {
+        s.dropDown = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kDropDownClass, "", WS_POPUP | WS_BORDER,
+                                     wr.left, y, wr.right - wr.left, height, hwnd, nullptr,
+                                     reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)), nullptr);
+        SetWindowLongPtrA(s.dropDown, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hwnd));
+    } else {
+        SetWindowPos(s.dropDown, HWND_TOPMOST, wr.left, y, wr.right - wr.left, height, SWP_NOACTIVATE);
+    }
+    s.dropped = true;
+    ShowWindow(s.dropDown, SW_SHOWNA);
+    UpdateWindow(s.dropDown);
+    SetCapture(s.dropDown);
+    redraw(hwnd);
+}
+
+void closeUp(HWND hwnd, ComboState& s, bool accept) {
+    if (!s.dropped) return;
+    s.dropped = false;
+    if (GetCapture() == s.dropDown) ReleaseCapture();
+    ShowWindow(s.dropDown, SW_HIDE);
+    if (!accept) s.list.selection = s.selectionWhenDropped;
+    notifyParent(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (accept && s.list.selection != s.selectionWhenDropped) {
+        showSelectionText(hwnd, s);
+        notifyParent(hwnd, CBN_SELCHANGE);
+    }
+    notifyParent(hwnd, CBN_CLOSEUP);
+    redraw(hwnd);
+}
+
+// Keys the combo box handles itself, also when its edit has the focus; true when used.
+bool comboKey(HWND hwnd, ComboState& s, WPARAM key) {
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
+        if (s.dropped) closeUp(hwnd, s, true);
+        else dropDown(hwnd, s);
+        return true;
+    }
+    if (s.dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
+        closeUp(hwnd, s, key == VK_RETURN);
+        return true;
+    }
+    int delta = key == VK_DOWN ? 1 : key == VK_UP ? -1 : 0;
+    if (key == VK_HOME && !hasEdit(hwnd)) delta = -s.list.count();
+    if (key == VK_END && !hasEdit(hwnd)) delta = s.list.count();
+    if (delta == 0 || s.list.count() == 0) return false;
+    int next = std::clamp(s.list.selection < 0 ? (delta > 0 ? 0 : s.list.count() - 1) : s.list.selection + delta, 0,
+                          s.list.count() - 1);
+    if (next == s.list.selection) return true;
+    s.list.selection = s.list.caret = next;
+    if (s.dropped) {
+        RECT cr;
+        GetClientRect(s.dropDown, &cr);
+        s.list.scrollIntoView(next, std::max(1, static_cast<int>(cr.bottom / itemHeight(hwnd, s))));
+        InvalidateRect(s.dropDown, nullptr, TRUE);
+        if (IsWindowVisible(s.dropDown)) UpdateWindow(s.dropDown);
+        showSelectionText(hwnd, s);
+    } else {
+        showSelectionText(hwnd, s);
+        notifyParent(hwnd, CBN_SELCHANGE);
+    }
+    return true;
+}
+
+LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(edit);
+    ComboState* s = states().get(combo);
+    if (!s) return DefWindowProcA(edit, msg, wParam, lParam);
+    WNDPROC inner = s->editProc;
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (comboKey(combo, *s, wParam)) return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && comboKey(combo, *s, wParam)) return 0;
+        break;
+    case WM_CHAR:
+        if ((wParam == '\r' || wParam == 27) && s->dropped) return 0;
+        break;
+    case WM_GETDLGCODE: {
+        LRESULT code = CallWindowProcA(inner, edit, msg, wParam, lParam);
+        auto* m = reinterpret_cast<MSG*>(lParam);
+        if (s->dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    }
+    return CallWindowProcA(inner, edit, msg, wParam, lParam);
+}
+
+void paint(HWND hwnd, HDC dc, ComboState& s) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    HWND parent = GetParent(hwnd);
+    if (parent) SendMessageA(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+    fillSolid(dc, RECT{rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2}, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    drawSunkenEdge(dc, rc);
+    RECT b = buttonRect(hwnd);
+    fillSolid(dc, b, GetSysColor(COLOR_BTNFACE));
+    if (s.buttonDown || s.dropped) frameSolid(dc, b, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+    else drawRaisedEdge(dc, b);
+    RECT glyph = b;
+    if (s.buttonDown || s.dropped) OffsetRect(&glyph, 1, 1);
+    drawArrow(dc, glyph, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    if (hasEdit(hwnd)) return;
+    RECT t = textRect(hwnd);
+    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
+    bool highlight = s.focused && !s.dropped;
+    if (highlight) fillSolid(dc, t, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    if (s.list.valid(s.list.selection)) {
+        RECT text{t.left + 2, t.top, t.right, t.bottom};
+        DrawTextA(dc, s.list.items[s.list.selection].text.c_str(), -1, &text,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (highlight) drawFocus(dc, t);
+    SelectObject(dc, old);
+}
+
+void layoutEdit(HWND hwnd, ComboState& s) {
+    if (!s.edit) return;
+    RECT t = textRect(hwnd);
+    MoveWindow(s.edit, t.left, t.top, t.right - t.left, t.bottom - t.top, TRUE);
+}
+
+LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ComboState* s = states().get(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCCREATE: {
+        ComboState* ns = states().create(hwnd);
+        ns->dropHeight = reinterpret_cast<CREATESTRUCTA*>(lParam)->cy;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        if (hasEdit(hwnd)) {
+            DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((cs->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
+                              ES_AUTOHSCROLL;
+            s->edit = CreateWindowExA(0, "EDIT", cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "",
+                                      editStyle, 0, 0, 10, 10, hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance,
+                                      nullptr);
+            s->editProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
+        }
+        // The window keeps the field's height; the template's height is the dropped list's.
+        SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, fieldHeight(hwnd, *s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layoutEdit(hwnd, *s);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        if (s->dropDown && IsWindow(s->dropDown)) DestroyWindow(s->dropDown);
+        states().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
+        layoutEdit(hwnd, *s);
+        return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        auto* m = reinterpret_cast<MSG*>(lParam);
+        if (s->dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paint(hwnd, dc, *s);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (s->edit) SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
+        {
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, fieldHeight(hwnd, *s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (LOWORD(lParam)) redraw(hwnd);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETFOCUS:
+        if (s->edit) {
+            SetFocus(s->edit);
+            SendMessageA(s->edit, EM_SETSEL, 0, -1);
+        }
+        s->focused = true;
+        redraw(hwnd);
+        notifyParent(hwnd, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (s->edit && reinterpret_cast<HWND>(wParam) == s->edit) return 0;
+        s->focused = false;
+        closeUp(hwnd, *s, false);
+        redraw(hwnd);
+        notifyParent(hwnd, CBN_KILLFOCUS);
+        return 0;
+    case WM_COMMAND:
+        if (s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
+            WORD code = HIWORD(wParam);
+            if (code == EN_CHANGE) {
+                std::string text = windowText(s->edit);
+                s->list.selection = s->list.find(-1, text, true);
+                notifyParent(hwnd, CBN_EDITCHANGE);
+            } else if (code == EN_UPDATE) {
+                notifyParent(hwnd, CBN_EDITUPDATE);
+            } else if (code == EN_SETFOCUS && !s->focused) {
+                s->focused = true;
+                notifyParent(hwnd, CBN_SETFOCUS);
+            } else if (code == EN_KILLFOCUS) {
+                s->focused = false;
+                closeUp(hwnd, *s, false);
+                notifyParent(hwnd, CBN_KILLFOCUS);
+            }
+        }
+        return 0;
+    case WM_LBUTTONDOWN: {
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT b = buttonRect(hwnd);
+        if (!s->edit || PtInRect(&b, p)) {
+            SetFocus(hwnd);
+            if (s->dropped) closeUp(hwnd, *s, false);
+            else dropDown(hwnd, *s);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+        comboKey(hwnd, *s, wParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && comboKey(hwnd, *s, wParam)) return 0;
+        break;
+    case WM_CHAR:
+        if (!s->edit && wParam > ' ') {
+            char c[2] = {static_cast<char>(wParam), 0};
+            int i = s->list.find(s->list.selection, c, false);
+            if (i >= 0 && i != s->list.selection) {
+                s->list.selection = s->list.caret = i;
+                showSelectionText(hwnd, *s);
+                if (!s->dropped) notifyParent(hwnd, CBN_SELCHANGE);
+            }
+        }
+        return 0;
+    case WM_SETTEXT:
+        if (s->edit) return SendMessageA(s->edit, WM_SETTEXT, wParam, lParam);
+        break;
+    case WM_GETTEXT:
+        if (s->edit) return SendMessageA(s->edit, WM_GETTEXT, wParam, lParam);
+        if (!lParam || wParam == 0) return 0;
+        {
+            std::string t = s->list.valid(s->list.selection) ? s->list.items[s->list.selection].text : "";
+            size_t n = std::min(t.size(), static_cast<size_t>(wParam) - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
+            reinterpret_cast<char*>(lParam)[n] = 0;
+            return static_cast<LRESULT>(n);
+        }
+    case WM_GETTEXTLENGTH:
+        if (s->edit) return SendMessageA(s->edit, WM_GETTEXTLENGTH, 0, 0);
+        return s->list.valid(s->list.selection) ? static_cast<LRESULT>(s->list.items[s->list.selection].text.size()) : 0;
+    case WM_ENABLE:
+        if (s->edit) EnableWindow(s->edit, wParam != 0);
+        redraw(hwnd);
+        return 0;
+    case CB_ADDSTRING: {
+        const char* t = reinterpret_cast<const char*>(lParam);
+        return s->list.add(t ? t : "", (styleOf(hwnd) & CBS_SORT) != 0);
+    }
+    case CB_INSERTSTRING: {
+        const char* t = reinterpret_cast<const char*>(lParam);
+        return s->list.insert(static_cast<int>(wParam), t ? t : "");
+    }
+    case CB_DELETESTRING:
+        return s->list.remove(static_cast<int>(wParam));
+    case CB_RESETCONTENT:
+        s->list.clear();
+        if (s->edit) SendMessageA(s->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        redraw(hwnd);
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return s->list.count();
+    case CB_GETCURSEL:
+        return s->list.selection;
+    case CB_SETCURSEL: {
+        int i = static_cast<int>(wParam);
+        s->list.selection = s->list.valid(i) ? i : -1;
+        if (s->list.valid(i)) s->list.caret = i;
+        showSelectionText(hwnd, *s);
+        return s->list.valid(i) ? i : CB_ERR;
+    }
+    case CB_GETLBTEXT: {
+        int i = static_cast<int>(wParam);
+        if (!s->list.valid(i)) return CB_ERR;
+        const std::string& t = s->list.items[i].text;
+        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
+        return static_cast<LRESULT>(t.size());
+    }
+    case CB_GETLBTEXTLEN:
+        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].text.size()) : CB_ERR;
+    case CB_GETITEMDATA:
+        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].data) : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!s->list.valid(static_cast<int>(wParam))) return CB_ERR;
+        s->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
+        return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "",
+                            msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int i = s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        if (i >= 0) SendMessageA(hwnd, CB_SETCURSEL, i, 0);
+        return i;
+    }
+    case CB_SHOWDROPDOWN:
+        if (wParam) dropDown(hwnd, *s);
+        else closeUp(hwnd, *s, false);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return s->dropped;
+    case CB_GETDROPPEDCONTROLRECT:
+        if (lParam) {
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            *reinterpret_cast<RECT*>(lParam) = RECT{wr.left, wr.top, wr.right, wr.top + s->dropHeight};
+        }
+        return TRUE;
+    case CB_LIMITTEXT:
+        if (s->edit) SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case CB_GETEDITSEL:
+        return s->edit ? SendMessageA(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL:
+        if (!s->edit) return CB_ERR;
+        SendMessageA(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                     static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
+        return TRUE;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The dropped list: a popup that draws its combo box's items and takes the mouse.
+LRESULT CALLBACK DropDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    ComboState* s = combo ? states().get(combo) : nullptr;
+    if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        fillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
+        HGDIOBJ old = SelectObject(dc, drawingFont(s->font));
+        ItemList shown = s->list;
+        shown.selection = s->list.caret;  // the row under the mouse or the keys
+        paintItemList(dc, rc, shown, itemHeight(combo, *s), false, true);
+        SelectObject(dc, old);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!PtInRect(&rc, p)) return 0;
+        int i = s->list.top + p.y / itemHeight(combo, *s);
+        if (s->list.valid(i) && i != s->list.caret) {
+            s->list.caret = i;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (PtInRect(&rc, p)) {
+            if (msg == WM_LBUTTONUP) {
+                int i = s->list.top + p.y / itemHeight(combo, *s);
+                if (s->list.valid(i)) s->list.selection = i;
+                closeUp(combo, *s, true);
+            }
+            return 0;
+        }
+        if (msg == WM_LBUTTONDOWN) {
+            // A press outside the list closes it; on the combo box's own field it is used up.
+            closeUp(combo, *s, false);
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (s->dropped && reinterpret_cast<HWND>(lParam) != hwnd) closeUp(combo, *s, false);
+        return 0;
+    case WM_KEYDOWN:
+        comboKey(combo, *s, wParam);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+WNDPROC comboBoxProc() { return ComboProc; }
+WNDPROC comboDropDownProc() { return DropDownProc; }
+
+}  // namespace plat::user::controls

@@ -1,0 +1,324 @@
+// The LISTBOX class: a list of strings with a single selection, sorting, item data,
+// keyboard and mouse selection, and the LBN_ notifications.
+#include <algorithm>
+#include <cstring>
+
+#include "user/control_support.h"
+#include "user/item_list.h"
+#include "user/scroll_geometry.h"
+
+namespace plat::user::controls {
+namespace {
+
+struct ListBoxState {
+    ItemList list;
+    HFONT font = nullptr;
+    bool focused = false;
+    bool dragging = false;
+    int itemHeight = 0;
+    ScrollPart scrollPressed = ScrollPart::None;
+    int grabOffset = 0;
+};
+
+StateMap<ListBoxState>& states() {
+    static StateMap<ListBoxState> m;
+    return m;
+}
+
+LONG styleOf(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
+
+int itemHeight(HWND hwnd, ListBoxState& s) {
+    if (s.itemHeight > 0) return s.itemHeight;
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+// With WS_VSCROLL the list keeps a bar along its right edge, inside its client area.
+bool hasBar(HWND hwnd) { return (styleOf(hwnd) & WS_VSCROLL) != 0; }
+
+RECT itemsArea(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (hasBar(hwnd)) rc.right -= GetSystemMetrics(SM_CXVSCROLL);
+    return rc;
+}
+
+int visibleRows(HWND hwnd, ListBoxState& s) {
+    RECT a = itemsArea(hwnd);
+    return std::max(1, static_cast<int>((a.bottom - a.top) / itemHeight(hwnd, s)));
+}
+
+ScrollValues barValues(HWND hwnd, ListBoxState& s) {
+    ScrollValues v;
+    v.min = 0;
+    v.max = std::max(0, s.list.count() - 1);
+    v.page = static_cast<UINT>(visibleRows(hwnd, s));
+    v.pos = s.list.top;
+    return v;
+}
+
+ScrollLayout barLayout(HWND hwnd, ListBoxState& s) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    RECT bar{rc.right - GetSystemMetrics(SM_CXVSCROLL), rc.top, rc.right, rc.bottom};
+    return scrollLayout(bar, true, barValues(hwnd, s));
+}
+
+void redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void paint(HWND hwnd, HDC dc, ListBoxState& s) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HWND parent = GetParent(hwnd);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    LRESULT brush = parent ? SendMessageA(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)) : 0;
+    RECT area = itemsArea(hwnd);
+    FillRect(dc, &area, brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_WINDOW));
+    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
+    ItemList shown = s.list;
+    if (styleOf(hwnd) & LBS_NOSEL) shown.selection = -1;
+    paintItemList(dc, area, shown, itemHeight(hwnd, s), s.focused && !(styleOf(hwnd) & LBS_NOSEL),
+                  IsWindowEnabled(hwnd) != FALSE);
+    SelectObject(dc, old);
+    if (hasBar(hwnd)) {
+        ScrollValues v = barValues(hwnd, s);
+        paintScrollBar(dc, barLayout(hwnd, s), v, s.scrollPressed,
+                       IsWindowEnabled(hwnd) && s.list.count() > visibleRows(hwnd, s));
+    }
+}
+
+// Selects an item as the user does: notifies the parent when the selection changed.
+void userSelect(HWND hwnd, ListBoxState& s, int index) {
+    if (styleOf(hwnd) & LBS_NOSEL) return;
+    index = std::clamp(index, 0, s.list.count() - 1);
+    if (s.list.count() == 0) return;
+    s.list.caret = index;
+    s.list.scrollIntoView(index, visibleRows(hwnd, s));
+    bool changed = s.list.selection != index;
+    s.list.selection = index;
+    redraw(hwnd);
+    if (changed && (styleOf(hwnd) & LBS_NOTIFY)) notifyParent(hwnd, LBN_SELCHANGE);
+}
+
+int indexAt(HWND hwnd, ListBoxState& s, int y) {
+    int i = s.list.top + y / itemHeight(hwnd, s);
+    return s.list.valid(i) ? i : -1;
+}
+
+void scrollTo(HWND hwnd, ListBoxState& s, int top) {
+    s.list.top = std::clamp(top, 0, std::max(0, s.list.count() - visibleRows(hwnd, s)));
+    redraw(hwnd);
+}
+
+LRESULT textOf(const ListBoxState& s, WPARAM index, LPARAM buffer) {
+    if (!s.list.valid(static_cast<int>(index))) return LB_ERR;
+    const std::string& t = s.list.items[index].text;
+    if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), t.c_str(), t.size() + 1);
+    return static_cast<LRESULT>(t.size());
+}
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ListBoxState* s = states().get(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCCREATE:
+        states().create(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY:
+        states().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paint(hwnd, dc, *s);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        s->itemHeight = 0;
+        if (LOWORD(lParam)) redraw(hwnd);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        redraw(hwnd);
+        if (styleOf(hwnd) & LBS_NOTIFY) notifyParent(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        redraw(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        SetFocus(hwnd);
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT area = itemsArea(hwnd);
+        if (hasBar(hwnd) && p.x >= area.right) {
+            ScrollLayout l = barLayout(hwnd, *s);
+            s->scrollPressed = l.partAt(p);
+            int rows = visibleRows(hwnd, *s);
+            switch (s->scrollPressed) {
+            case ScrollPart::ArrowBack: scrollTo(hwnd, *s, s->list.top - 1); break;
+            case ScrollPart::ArrowForward: scrollTo(hwnd, *s, s->list.top + 1); break;
+            case ScrollPart::PageBack: scrollTo(hwnd, *s, s->list.top - rows); break;
+            case ScrollPart::PageForward: scrollTo(hwnd, *s, s->list.top + rows); break;
+            case ScrollPart::Thumb: s->grabOffset = p.y - l.thumb.top; break;
+            default: break;
+            }
+            SetCapture(hwnd);
+            redraw(hwnd);
+            return 0;
+        }
+        int i = indexAt(hwnd, *s, p.y);
+        if (i >= 0) userSelect(hwnd, *s, i);
+        s->dragging = true;
+        SetCapture(hwnd);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (s->scrollPressed == ScrollPart::Thumb) {
+            ScrollLayout l = barLayout(hwnd, *s);
+            scrollTo(hwnd, *s, l.positionAt(barValues(hwnd, *s), p.y - l.track.top - s->grabOffset));
+        } else if (s->dragging) {
+            RECT area = itemsArea(hwnd);
+            int y = std::clamp(static_cast<int>(p.y), 0, static_cast<int>(area.bottom) - 1);
+            int i = indexAt(hwnd, *s, y);
+            if (i >= 0 && i != s->list.selection) userSelect(hwnd, *s, i);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (s->dragging || s->scrollPressed != ScrollPart::None) {
+            s->dragging = false;
+            s->scrollPressed = ScrollPart::None;
+            ReleaseCapture();
+            redraw(hwnd);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        s->dragging = false;
+        s->scrollPressed = ScrollPart::None;
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        int i = indexAt(hwnd, *s, static_cast<short>(HIWORD(lParam)));
+        if (i >= 0 && (styleOf(hwnd) & LBS_NOTIFY)) notifyParent(hwnd, LBN_DBLCLK);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        scrollTo(hwnd, *s, s->list.top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA);
+        return 0;
+    case WM_KEYDOWN: {
+        int rows = visibleRows(hwnd, *s), current = s->list.selection < 0 ? s->list.caret : s->list.selection;
+        switch (wParam) {
+        case VK_UP: userSelect(hwnd, *s, current - 1); break;
+        case VK_DOWN: userSelect(hwnd, *s, s->list.selection < 0 ? current : current + 1); break;
+        case VK_PRIOR: userSelect(hwnd, *s, current - rows + 1); break;
+        case VK_NEXT: userSelect(hwnd, *s, current + rows - 1); break;
+        case VK_HOME: userSelect(hwnd, *s, 0); break;
+        case VK_END: userSelect(hwnd, *s, s->list.count() - 1); break;
+        }
+        return 0;
+    }
+    case WM_CHAR: {
+        char c[2] = {static_cast<char>(wParam), 0};
+        int i = s->list.find(s->list.selection, c, false);
+        if (i >= 0) userSelect(hwnd, *s, i);
+        return 0;
+    }
+    case LB_ADDSTRING: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        int i = s->list.add(text ? text : "", (styleOf(hwnd) & LBS_SORT) != 0);
+        redraw(hwnd);
+        return i;
+    }
+    case LB_INSERTSTRING: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        int i = s->list.insert(static_cast<int>(wParam), text ? text : "");
+        redraw(hwnd);
+        return i;
+    }
+    case LB_DELETESTRING: {
+        int left = s->list.remove(static_cast<int>(wParam));
+        redraw(hwnd);
+        return left;
+    }
+    case LB_RESETCONTENT:
+        s->list.clear();
+        redraw(hwnd);
+        return 0;
+    case LB_GETCOUNT:
+        return s->list.count();
+    case LB_GETCURSEL:
+        return s->list.selection;
+    case LB_SETCURSEL: {
+        int i = static_cast<int>(wParam);
+        if (styleOf(hwnd) & LBS_NOSEL) return LB_ERR;
+        if (!s->list.valid(i)) {
+            s->list.selection = -1;
+            redraw(hwnd);
+            return LB_ERR;
+        }
+        s->list.selection = s->list.caret = i;
+        s->list.scrollIntoView(i, visibleRows(hwnd, *s));
+        redraw(hwnd);
+        return i;
+    }
+    case LB_GETSEL:
+        return s->list.valid(static_cast<int>(wParam)) ? static_cast<int>(wParam) == s->list.selection : LB_ERR;
+    case LB_GETTEXT:
+        return textOf(*s, wParam, lParam);
+    case LB_GETTEXTLEN:
+        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].text.size()) : LB_ERR;
+    case LB_GETITEMDATA:
+        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!s->list.valid(static_cast<int>(wParam))) return LB_ERR;
+        s->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
+        return TRUE;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "",
+                            msg == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        int i = s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        if (i >= 0) SendMessageA(hwnd, LB_SETCURSEL, i, 0);
+        return i;
+    }
+    case LB_GETTOPINDEX:
+        return s->list.top;
+    case LB_SETTOPINDEX:
+        if (!s->list.valid(static_cast<int>(wParam))) return LB_ERR;
+        scrollTo(hwnd, *s, static_cast<int>(wParam));
+        return 0;
+    case LB_GETITEMHEIGHT:
+        return itemHeight(hwnd, *s);
+    case LB_GETITEMRECT: {
+        int i = static_cast<int>(wParam);
+        if (!s->list.valid(i) || !lParam) return LB_ERR;
+        RECT a = itemsArea(hwnd);
+        int h = itemHeight(hwnd, *s);
+        *reinterpret_cast<RECT*>(lParam) = RECT{a.left, a.top + (i - s->list.top) * h, a.right, a.top + (i - s->list.top + 1) * h};
+        return 0;
+    }
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+WNDPROC listBoxProc() { return ListBoxProc; }
+
+}  // namespace plat::user::controls

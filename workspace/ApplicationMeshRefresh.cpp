@@ -1,0 +1,4 @@
+#include "MeshRefresh.h"
+#include "MyD3DApplication.h"
+
+void RefreshApplicationMesh() { theApp.RefreshMeshFromPoints(); }

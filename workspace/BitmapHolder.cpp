@@ -1,0 +1,403 @@
+#include "BitmapHolder.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "BmpLayout.h"
+#include "Diagnostics.h"
+#include "PnmFiles.h"
+
+namespace {
+
+const uint32_t kFileHeaderSize = 14;
+// A display copy beyond this many bytes is refused like a failed allocation.
+const uint64_t kMaxDisplayBytes = 512u * 1024u * 1024u;
+
+uint32_t paddedRow(uint32_t bytes) { return (bytes + 3u) & ~3u; }
+
+// Reads exactly `size` bytes; a failed read is reported by the platform's code.
+bool readAll(HANDLE file, BYTE* buffer, uint32_t size) {
+    uint32_t done = 0;
+    while (done < size) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + done, size - done, &got, nullptr)) {
+            switch (GetLastError()) {
+                case 8: ShowErrorBox("Error Not Enough Memory"); break;
+                case 38: ShowErrorBox("Error Handle EOF"); break;
+                case 109: ShowErrorBox("Error Broken Pipe"); break;
+                case 122: ShowErrorBox("Error Insufficient Buffer"); break;
+                case 234: ShowErrorBox("Error More Data"); break;
+                case 1784: ShowErrorBox("Error Invalid User Buffer"); break;
+                default: break;
+            }
+            return false;
+        }
+        if (got == 0) return false;
+        done += got;
+    }
+    return true;
+}
+
+// A 40-byte header with room for the colour table that GetDIBits may write.
+struct DibInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+};
+
+}  // namespace
+
+BitmapHolder::BitmapHolder()
+    : bits(nullptr),
+      fileBlock(nullptr),
+      fileHeader{},
+      fileName{},
+      lpbmi(nullptr),
+      hbm(nullptr),
+      displayBitmap(nullptr),
+      deviceContext(nullptr),
+      window(nullptr),
+      greyHeaderBlock(nullptr),
+      locked(false),
+      width(0),
+      height(0) {}
+
+BitmapHolder::~BitmapHolder() {
+    releaseBits();
+    replaceDisplayBitmap(nullptr);
+    replaceImageBitmap(nullptr);
+    if (greyHeaderBlock) GlobalFree(greyHeaderBlock);
+    freeGreyImage(&greyImage);
+}
+
+void BitmapHolder::releaseBits() {
+    if (!locked) return;
+    BYTE* block = static_cast<BYTE*>(GlobalLock(fileBlock));
+    if (reinterpret_cast<BYTE*>(lpbmi) == block) lpbmi = nullptr;
+    GlobalUnlock(fileBlock);
+    GlobalUnlock(fileBlock);
+    GlobalFree(fileBlock);
+    fileBlock = nullptr;
+    bits = nullptr;
+    locked = false;
+}
+
+void BitmapHolder::setBarsWindowSize(HWND target) {
+    RECT client = {};
+    GetClientRect(target, &client);
+    horizontalScrollBar.setWindowSize(client.right, client.bottom);
+    verticalScrollBar.setWindowSize(client.right, client.bottom);
+}
+
+void BitmapHolder::setBarsImageSize(int imageWidth, int imageHeight) {
+    horizontalScrollBar.setImageSize(imageWidth, imageHeight);
+    verticalScrollBar.setImageSize(imageWidth, imageHeight);
+}
+
+void BitmapHolder::replaceDisplayBitmap(HBITMAP replacement) {
+    if (displayBitmap && displayBitmap != hbm && displayBitmap != replacement) DeleteObject(displayBitmap);
+    displayBitmap = replacement;
+}
+
+void BitmapHolder::replaceImageBitmap(HBITMAP replacement) {
+    if (hbm && hbm != displayBitmap && hbm != replacement) DeleteObject(hbm);
+    hbm = replacement;
+}
+
+void BitmapHolder::repaint(HWND target, BOOL erase, bool now) {
+    InvalidateRect(target, nullptr, erase);
+    if (now) UpdateWindow(target);
+}
+
+void BitmapHolder::loadImageFile(HWND target, const char* path, int) {
+    std::strncpy(fileName, path, sizeof fileName - 1);
+    fileName[sizeof fileName - 1] = 0;
+    if (std::strstr(path, ".bmp") && !loadBmp(target, path)) ShowErrorBox("Could not open File");
+    if (std::strstr(path, ".pgm") && loadPgm(target, fileName) == 0) pgmToBitmap(target);
+}
+
+bool BitmapHolder::loadBmp(HWND target, const char* path) {
+    window = target;
+    setBarsWindowSize(target);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_READONLY,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ShowErrorBox("Error: INVALID_HANDLE_VALUE ");
+        ShowErrorBox("ReadFile1 failed");
+        return false;
+    }
+    BYTE header[kFileHeaderSize];
+    DWORD got = 0;
+    if (!ReadFile(file, header, sizeof header, &got, nullptr) || got != sizeof header) {
+        ShowErrorBox("ReadFile1 failed");
+        CloseHandle(file);
+        return false;
+    }
+    if (header[0] != 'B' || header[1] != 'M') {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD fileSize = GetFileSize(file, nullptr);
+    if (fileSize == INVALID_FILE_SIZE || fileSize < kFileHeaderSize) {
+        CloseHandle(file);
+        return false;
+    }
+    const uint32_t restSize = fileSize - kFileHeaderSize;
+    std::vector<BYTE> rest;
+    try {
+        rest.resize(restSize);
+    } catch (const std::bad_alloc&) {
+        CloseHandle(file);
+        return false;
+    }
+    const bool read = readAll(file, rest.data(), restSize);
+    if (!CloseHandle(file)) ShowErrorBox("CloseHandle failed");
+    if (!read) return false;
+
+    const uint32_t pixelOffset = header[10] | (header[11] << 8) | (header[12] << 16) | (uint32_t(header[13]) << 24);
+    BmpLayout layout;
+    if (const char* reason = describeBmp(rest.data(), restSize, pixelOffset, &layout)) {
+        LogLine(reason);
+        return false;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, bmpBlockSize(layout));
+    BYTE* packed = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!packed) {
+        if (block) GlobalFree(block);
+        return false;
+    }
+    packBmp(rest.data(), layout, packed);
+    BYTE* packedBits = packed + (bmpBlockSize(layout) - layout.rowBytes * layout.rows);
+
+    HDC dc = GetDC(target);
+    HBITMAP created = CreateDIBitmap(dc, reinterpret_cast<BITMAPINFOHEADER*>(packed), CBM_INIT, packedBits,
+                                     reinterpret_cast<BITMAPINFO*>(packed), DIB_RGB_COLORS);
+    ReleaseDC(target, dc);
+    if (!created) {
+        ShowErrorBox("**********Loading of Bitmap failed**************");
+        ShowErrorBox("hbm == NULL, before the paint message is sent");
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return true;
+    }
+
+    std::memcpy(fileHeader, header, sizeof fileHeader);
+    releaseBits();
+    fileBlock = block;
+    locked = true;
+    lpbmi = reinterpret_cast<BITMAPINFOHEADER*>(packed);
+    bits = packedBits;
+    width = layout.header.biWidth;
+    height = static_cast<int>(layout.rows);
+    replaceDisplayBitmap(nullptr);
+    replaceImageBitmap(created);
+    displayBitmap = hbm;
+    repaint(target, TRUE, true);
+    setBarsImageSize(width, height);
+    rescale(1.0f);
+    repaint(target, FALSE, false);
+    return true;
+}
+
+int BitmapHolder::loadPgm(HWND target, const char* path) {
+    setBarsWindowSize(target);
+    GreyImage loaded;
+    if (readPgm(&loaded, path) != 0 || loaded.rows <= 0 || loaded.cols <= 0 || !loaded.pixels) {
+        freeGreyImage(&loaded);
+        ShowErrorBox("Could not open File");
+        return -1;
+    }
+    freeGreyImage(&greyImage);
+    greyImage = loaded;
+    width = greyImage.cols;
+    height = greyImage.rows;
+    setBarsImageSize(width, height);
+    return 0;
+}
+
+unsigned char BitmapHolder::greyPixel(int row, int column) const {
+    if (!greyImage.pixels || greyImage.rows <= 0 || greyImage.cols <= 0) return 0;
+    if (row < 0) row = 0;
+    if (row >= greyImage.rows) row = greyImage.rows - 1;
+    if (column < 0) column = 0;
+    if (column >= greyImage.cols) column = greyImage.cols - 1;
+    return greyImage.pixels[static_cast<size_t>(row) * greyImage.cols + column];
+}
+
+void BitmapHolder::pgmToBitmap(HWND target) {
+    HGLOBAL headerBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER));
+    if (!headerBlock) {
+        ShowErrorBox("hmem1 == NULL");
+        return;
+    }
+    BITMAPINFOHEADER* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(headerBlock));
+    if (!header) {
+        ShowErrorBox("lpbmi == NULL");
+        GlobalFree(headerBlock);
+        return;
+    }
+    ShowErrorBox("stop");
+    const int rows = greyImage.rows;
+    const int cols = greyImage.cols;
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = cols;
+    header->biHeight = rows;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = static_cast<DWORD>(rows) * cols * 3;
+    header->biXPelsPerMeter = 1;
+    header->biYPelsPerMeter = 1;
+
+    const uint32_t rowBytes = paddedRow(static_cast<uint32_t>(cols > 0 ? cols : 0) * 3u);
+    const uint64_t pixelBytes = static_cast<uint64_t>(rowBytes) * (rows > 0 ? rows : 0);
+    BYTE* pixels = nullptr;
+    if (pixelBytes > 0 && pixelBytes <= kMaxDisplayBytes) pixels = new (std::nothrow) BYTE[pixelBytes];
+    if (!pixels) {
+        if (pixelBytes > 0) ShowErrorBox("GlobalAlloc == NULL");
+        LogLine("pgmToBitmap: no pixel block");
+        GlobalUnlock(headerBlock);
+        GlobalFree(headerBlock);
+        return;
+    }
+    for (int k = 0; k < rows; ++k) {
+        BYTE* out = pixels + static_cast<size_t>(k) * rowBytes;
+        const int greyRow = rows - 1 - k;
+        for (int c = 0; c < cols; ++c) {
+            const BYTE grey = greyPixel(greyRow, c);
+            out[3 * c] = out[3 * c + 1] = out[3 * c + 2] = grey;
+        }
+        std::memset(out + 3 * cols, 0, rowBytes - 3u * cols);
+    }
+    HDC dc = GetDC(target);
+    HBITMAP created = CreateDIBitmap(dc, header, CBM_INIT, pixels, reinterpret_cast<BITMAPINFO*>(header),
+                                     DIB_RGB_COLORS);
+    ReleaseDC(target, dc);
+    delete[] pixels;
+    if (!created) {
+        ShowErrorBox("CreateDIBitmap failed");
+        GlobalUnlock(headerBlock);
+        GlobalFree(headerBlock);
+        return;
+    }
+    if (greyHeaderBlock) {
+        GlobalUnlock(greyHeaderBlock);
+        GlobalFree(greyHeaderBlock);
+    }
+    greyHeaderBlock = headerBlock;
+    lpbmi = header;
+    width = cols;
+    height = rows;
+    window = target;
+    replaceDisplayBitmap(nullptr);
+    replaceImageBitmap(created);
+    setBarsImageSize(width, height);
+    // Shown at once, like a BMP: the display copy at scale 1.
+    rescale(1.0f);
+    repaint(target, TRUE, true);
+}
+
+int BitmapHolder::rescale(float zoom) {
+    if (!hbm || !lpbmi) return -1;
+    const int w = width;
+    const int h = height;
+    if (w <= 0 || h <= 0 || !(zoom > 0.0f)) {
+        ShowErrorBox("lpvBits == NULL");
+        return -1;
+    }
+    const double scaledW = static_cast<double>(static_cast<float>(w) * zoom);
+    const double scaledH = static_cast<double>(static_cast<float>(h) * zoom);
+    const uint32_t sourceRow = paddedRow(static_cast<uint32_t>(w) * 3u);
+    if (scaledW * scaledH * 3.0 > static_cast<double>(kMaxDisplayBytes) ||
+        static_cast<uint64_t>(sourceRow) * h > kMaxDisplayBytes) {
+        ShowErrorBox("lpvBits == NULL");
+        return -1;
+    }
+    const int dw = static_cast<int>(scaledW);
+    const int dh = static_cast<int>(scaledH);
+    const uint32_t displayRow = paddedRow(static_cast<uint32_t>(dw) * 3u);
+
+    std::vector<BYTE> source, display;
+    try {
+        source.resize(static_cast<size_t>(sourceRow) * h);
+        display.resize(static_cast<size_t>(displayRow) * dh);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("lpvBits == NULL");
+        return -1;
+    }
+
+    // The platform converts any depth to 24-bit rows, bottom row first.
+    DibInfo info = {};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = w;
+    info.header.biHeight = h;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 24;
+    info.header.biCompression = BI_RGB;
+    HDC dc = GetDC(window);
+    const int lines = GetDIBits(dc, hbm, 0, static_cast<UINT>(h), source.data(),
+                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    if (lines == 0) {
+        ReleaseDC(window, dc);
+        ShowErrorBox("lpvBits == NULL");
+        return -1;
+    }
+
+    for (int y = 0; y < dh; ++y) {
+        const BYTE* in = source.data() + static_cast<size_t>(static_cast<int64_t>(h) * y / dh) * sourceRow;
+        BYTE* out = display.data() + static_cast<size_t>(y) * displayRow;
+        for (int x = 0; x < dw; ++x) {
+            const BYTE* pixel = in + static_cast<size_t>(static_cast<int64_t>(w) * x / dw) * 3;
+            out[3 * x] = pixel[0];
+            out[3 * x + 1] = pixel[1];
+            out[3 * x + 2] = pixel[2];
+        }
+    }
+
+    BITMAPINFOHEADER scaled = {};
+    scaled.biSize = sizeof scaled;
+    scaled.biWidth = dw;
+    scaled.biHeight = dh;
+    scaled.biPlanes = lpbmi->biPlanes;
+    scaled.biBitCount = 24;
+    scaled.biCompression = BI_RGB;
+    scaled.biSizeImage = displayRow * static_cast<uint32_t>(dh);
+    scaled.biXPelsPerMeter = lpbmi->biXPelsPerMeter;
+    scaled.biYPelsPerMeter = lpbmi->biYPelsPerMeter;
+    HBITMAP created = nullptr;
+    if (dw > 0 && dh > 0)
+        created = CreateDIBitmap(dc, &scaled, CBM_INIT, display.data(), reinterpret_cast<BITMAPINFO*>(&scaled),
+                                 DIB_RGB_COLORS);
+    ReleaseDC(window, dc);
+    if (!created && dw > 0 && dh > 0) {
+        ShowErrorBox("lpvBits == NULL");
+        return -1;
+    }
+    replaceDisplayBitmap(created);
+    setBarsImageSize(dw, dh);
+    return 0;
+}
+
+bool BitmapHolder::drawTile(HDC target, int tileWidth, int tileHeight, HBITMAP bitmap, int column, int row,
+                            int yOffset) {
+    deviceContext = target;
+    HDC memory = CreateCompatibleDC(target);
+    if (!memory) return false;
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    SetMapMode(memory, GetMapMode(target));
+    BITMAP info = {};
+    if (bitmap) GetObjectA(bitmap, sizeof info, &info);
+    POINT size = {info.bmWidth, info.bmHeight};
+    DPtoLP(target, &size, 1);
+    const int x = tileWidth * column - horizontalScrollBar.position;
+    const int y = tileHeight * row - verticalScrollBar.position + yOffset;
+    if (bitmap && size.x > 0 && size.y > 0) BitBlt(target, x, y, size.x, size.y, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    return true;
+}
+
+HBITMAP BitmapHolder::loadResourceBitmap(HINSTANCE module, const char* name) {
+    replaceImageBitmap(LoadBitmapA(module, name));
+    return hbm;
+}

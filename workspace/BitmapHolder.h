@@ -1,0 +1,62 @@
+// One displayed image: a BMP or PGM file kept as a bitmap at its own size, a
+// 24-bit copy at the pane's zoom, and the pane's two scroll bars.
+#pragma once
+#include <windows.h>
+
+#include "GreyImage.h"
+#include "ScrollBar.h"
+
+const int kImageFileNameSize = 332;
+
+class BitmapHolder {
+public:
+    BitmapHolder();
+    ~BitmapHolder();
+    BitmapHolder(const BitmapHolder&) = delete;
+    BitmapHolder& operator=(const BitmapHolder&) = delete;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    void setWidth(int value) { width = value; }
+    void setHeight(int value) { height = value; }
+
+    void releaseBits();
+    void loadImageFile(HWND window, const char* path, int unused);
+    bool loadBmp(HWND window, const char* path);
+    // 0 when the file was read, -1 (after a box) when it was not; the holder
+    // then keeps the image it had.
+    int loadPgm(HWND window, const char* path);
+    void pgmToBitmap(HWND window);
+    unsigned char greyPixel(int row, int column) const;
+    // Rebuilds the display copy at the zoom: 0, or -1 with the old copy kept.
+    int rescale(float zoom);
+    // One tile at (column, row) of the tiled image, shifted by the scroll offsets.
+    bool drawTile(HDC target, int tileWidth, int tileHeight, HBITMAP bitmap, int column, int row, int yOffset);
+    HBITMAP loadResourceBitmap(HINSTANCE module, const char* name);
+    // The open-image dialog; the returned path is the caller's to free (delete[]).
+    char* openImageDialog(HWND owner);
+
+    BYTE* bits;
+    HGLOBAL fileBlock;
+    BYTE fileHeader[14];
+    char fileName[kImageFileNameSize];
+    BITMAPINFOHEADER* lpbmi;
+    HBITMAP hbm;
+    HBITMAP displayBitmap;
+    HDC deviceContext;
+    HWND window;
+    HGLOBAL greyHeaderBlock;
+    bool locked;
+    int width;
+    int height;  // rows of the image; positive also for a file stored top row first
+    ScrollBar horizontalScrollBar;
+    ScrollBar verticalScrollBar;
+    GreyImage greyImage;
+
+private:
+    void setBarsWindowSize(HWND window);
+    void setBarsImageSize(int imageWidth, int imageHeight);
+    void replaceDisplayBitmap(HBITMAP replacement);
+    void replaceImageBitmap(HBITMAP replacement);
+    void repaint(HWND window, BOOL erase, bool now);
+};

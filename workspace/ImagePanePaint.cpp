@@ -1,0 +1,172 @@
+// Painting of the image pane: tiles, edges, point markers and the rubber band.
+// The paint also applies the drag transforms that mouse moves left pending and
+// performs a requested mesh update.
+#include <cmath>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "ImageGroup.h"
+#include "ImagePaneProc.h"
+#include "MeshRefresh.h"
+#include "ProcessOptions.h"
+
+namespace {
+
+const COLORREF kLineColours[4] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+const int kMarkerHalf = 3;
+
+struct PanePens {
+    HPEN selection;
+    HPEN band;
+    HPEN lines[4];
+    PanePens() {
+        selection = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+        band = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+        for (int i = 0; i < 4; ++i) lines[i] = CreatePen(PS_SOLID, 1, kLineColours[i]);
+    }
+    ~PanePens() {
+        DeleteObject(selection);
+        DeleteObject(band);
+        for (HPEN pen : lines) DeleteObject(pen);
+    }
+};
+
+void drawTiles(HDC dc, ImageWindow* pane) {
+    BitmapHolder* holder = pane->getBitmap();
+    const int tileWidth = static_cast<int>(static_cast<float>(holder->getWidth()) * pane->zoom);
+    const int tileHeight = static_cast<int>(static_cast<float>(holder->getHeight()) * pane->zoom);
+    for (int column = 0; column < repeatHorizontal; ++column)
+        for (int row = 0; row < repeatVertical; ++row)
+            holder->drawTile(dc, tileWidth, tileHeight, holder->displayBitmap, column, row, 0);
+}
+
+void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
+    if (meshReady != 1 || pane->numEdges() == 0) return;
+    const int count = static_cast<int>(snapshot.size());
+    const int edges = pane->numEdges();
+    pane->resetEdgeIterator();
+    for (int i = 0; i < edges; ++i) {
+        const EdgePair edge = pane->getNextEdge();
+        if (edge.a < 0 || edge.b < 0 || edge.a >= count || edge.b >= count) continue;
+        MoveToEx(dc, snapshot[edge.a].x, snapshot[edge.a].y, nullptr);
+        LineTo(dc, snapshot[edge.b].x, snapshot[edge.b].y);
+    }
+}
+
+void drawMarker(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x0, y1);
+    LineTo(dc, x0, y0);
+    LineTo(dc, x1, y0);
+    LineTo(dc, x1, y1);
+}
+
+void drawBand(HDC dc, HPEN pen) {
+    SelectObject(dc, pen);
+    const int x0 = static_cast<int>(rubberBand[0].x), y0 = static_cast<int>(rubberBand[0].y);
+    const int x1 = static_cast<int>(rubberBand[1].x), y1 = static_cast<int>(rubberBand[1].y);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y0);
+    LineTo(dc, x1, y1);
+    LineTo(dc, x0, y1);
+    LineTo(dc, x0, y0);
+}
+
+void drawGuides(HDC dc, const PointRecord& point, int px, int py, const BitmapHolder& holder) {
+    if (point.verticalGuide) {
+        MoveToEx(dc, px, 0, nullptr);
+        LineTo(dc, px, holder.height);
+    }
+    if (point.horizontalGuide) {
+        MoveToEx(dc, 0, py, nullptr);
+        LineTo(dc, holder.width, py);
+    }
+    if (point.verticalGuide || point.horizontalGuide) {
+        RECT label = {px + 4, py - 22, px + 100, py - 4};
+        DrawTextA(dc, point.name, -1, &label, DT_LEFT | DT_TOP);
+    }
+}
+
+}  // namespace
+
+ClientPosition applyPendingTransform(PointRecord& point, float zoom) {
+    ClientPosition p = {point.x * zoom, point.y * zoom};
+    if (!point.transformPending) return p;
+    const float kx = selectionPivot.x * zoom;
+    const float ky = selectionPivot.y * zoom;
+    switch (point.transformMode) {
+        case TransformMode::Move:
+            p.x = p.x + static_cast<float>(point.dragDx);
+            p.y = p.y + static_cast<float>(point.dragDy);
+            break;
+        case TransformMode::Rotate: {
+            const float angle = static_cast<float>(point.dragDy) * 0.1f;
+            const double dx = p.x - kx, dy = p.y - ky;
+            p.x = static_cast<float>(kx + std::cos(angle) * dx - std::sin(angle) * dy);
+            p.y = static_cast<float>(ky + std::cos(angle) * dy + std::sin(angle) * dx);
+            break;
+        }
+        case TransformMode::Scale:
+            p.x = kx + (p.x - kx) * (1.0f + 0.02f * static_cast<float>(point.dragDx));
+            p.y = ky + (p.y - ky) * (1.0f + 0.02f * static_cast<float>(point.dragDy));
+            break;
+    }
+    point.x = p.x / zoom;
+    point.y = p.y / zoom;
+    point.transformPending = 0;
+    return p;
+}
+
+void paintImagePane(ImageGroup* group) {
+    ImageWindow* pane = group->getActiveWindow();
+    if (!pane) return;
+    takeScrollOffsets(pane);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(pane->getHwnd(), &paint);
+    drawTiles(dc, pane);
+    {
+        PanePens pens;
+        const float zoom = pane->zoom;
+        const float sx = static_cast<float>(pane->scrollX), sy = static_cast<float>(pane->scrollY);
+        std::list<PointRecord>& points = pane->pointList();
+
+        // The edges are drawn where the points stood before this paint's transforms.
+        std::vector<POINT> snapshot;
+        bool haveSnapshot = true;
+        try {
+            snapshot.reserve(points.size());
+            for (const PointRecord& p : points)
+                snapshot.push_back(POINT{static_cast<LONG>(p.x * zoom - sx), static_cast<LONG>(p.y * zoom - sy)});
+        } catch (const std::bad_alloc&) {
+            ShowErrorBox("Error: Out of Memory");
+            haveSnapshot = false;
+        }
+        if (lineColourIndex >= 0 && lineColourIndex < 4) SelectObject(dc, pens.lines[lineColourIndex]);
+        if (haveSnapshot) drawEdges(dc, pane, snapshot);
+        std::vector<POINT>().swap(snapshot);
+
+        HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+        bool first = true;
+        for (PointRecord& point : points) {
+            const ClientPosition p = applyPendingTransform(point, zoom);
+            SelectObject(dc, point.selected ? pens.selection : blackPen);
+            const float px = p.x - sx, py = p.y - sy;
+            if (point.kind == 0)
+                drawMarker(dc, static_cast<int>(px - kMarkerHalf), static_cast<int>(py - kMarkerHalf),
+                           static_cast<int>(px + kMarkerHalf), static_cast<int>(py + kMarkerHalf));
+            if (first && meshUpdatePending) {
+                // The refresh walks the points with the pane's shared cursor;
+                // this pass keeps its own place.
+                RefreshApplicationMesh();
+                RefreshApplicationMesh();
+                meshUpdatePending = 0;
+            }
+            first = false;
+            SelectObject(dc, blackPen);
+            drawGuides(dc, point, static_cast<int>(px), static_cast<int>(py), *pane->getBitmap());
+        }
+        if (rubberBandActive && !points.empty()) drawBand(dc, pens.band);
+        SelectObject(dc, blackPen);
+    }
+    EndPaint(pane->getHwnd(), &paint);
+}

@@ -1,0 +1,4 @@
+// The pane hands its points to the application's mesh through this call.
+#pragma once
+
+void RefreshApplicationMesh();

@@ -1,0 +1,115 @@
+#include "PointLists.h"
+
+#include <iterator>
+
+#include "Diagnostics.h"
+
+PointLists::PointLists(bool withLists)
+    : maxPoints(70000), pointCounter(0), changeCount(0), modified(0), present(withLists) {
+    pointCursor = points.end();
+    edgeCursor = edges.end();
+}
+
+void PointLists::addPoint(PointRecord point, HWND pane, HWND parent) {
+    if (!present || numPoints() >= maxPoints) return;
+    point.groupEntry.init(pane);
+    point.index = pointCounter;
+    points.push_back(point);
+    addMouseClick(point);
+    markChanged();
+    SendMessageA(parent, WM_LBUTTONDOWN, static_cast<WPARAM>(pointCounter), 0);
+    ++pointCounter;
+}
+
+void PointLists::addMouseClick(PointRecord point) {
+    if (!present) return;
+    mouseClicks.push_back(point);
+    trimMouseClicks();
+    modified = 1;
+}
+
+void PointLists::trimMouseClicks() {
+    size_t limit = maxPoints > 0 ? static_cast<size_t>(maxPoints) : 0;
+    while (mouseClicks.size() > limit) mouseClicks.pop_front();
+}
+
+void PointLists::markChanged() {
+    ++changeCount;
+    modified = 1;
+}
+
+int PointLists::numPoints() const { return static_cast<int>(points.size()); }
+
+void PointLists::resetPointIterator() {
+    if (!present) {
+        LogLine("points is null");
+        return;
+    }
+    pointCursor = points.begin();
+}
+
+PointRecord PointLists::getNextPoint() { return *nextPoint(); }
+
+PointRecord* PointLists::nextPoint() {
+    // Reading past the end is outside what callers do; it yields a blank record.
+    if (pointCursor == points.end()) {
+        pastTheEnd = PointRecord();
+        return &pastTheEnd;
+    }
+    return &*pointCursor++;
+}
+
+PointRecord PointLists::getPointAt(int n) {
+    resetPointIterator();
+    if (n < 0 || n >= numPoints()) return PointRecord();
+    for (int i = 0; i < n; ++i) nextPoint();
+    return *pointCursor;
+}
+
+void PointLists::selectAllPoints() {
+    for (PointRecord& point : points) point.selected = 1;
+}
+
+void PointLists::removeLastPoint() {
+    if (points.empty()) return;
+    auto last = std::prev(points.end());
+    last->groupEntry.release();
+    if (pointCursor == last) pointCursor = points.end();
+    points.pop_back();
+    --pointCounter;
+}
+
+void PointLists::removeAllPoints() {
+    for (int n = numPoints(); n > 0; --n) removeLastPoint();
+}
+
+void PointLists::setMaxPoints(int n) {
+    maxPoints = n;
+    while (numPoints() > n && numPoints() > 0) removeLastPoint();
+    trimMouseClicks();
+}
+
+void PointLists::addEdge(int a, int b) {
+    if (!present) return;
+    // The pane's edge cursor ends past the last edge, as after a scan of all edges.
+    edgeCursor = edges.end();
+    if (!edgeKeys.insert(edgeKey(a, b)).second) return;
+    edges.push_back(EdgePair{a, b});
+}
+
+void PointLists::clearEdges() {
+    edges.clear();
+    edgeKeys.clear();
+    edgeCursor = edges.end();
+}
+
+int PointLists::numEdges() const { return static_cast<int>(edges.size()); }
+
+void PointLists::resetEdgeIterator() {
+    if (present) edgeCursor = edges.begin();
+}
+
+EdgePair PointLists::getNextEdge() {
+    if (edgeCursor == edges.end()) return EdgePair{0, 0};
+    return *edgeCursor++;
+}

@@ -1,0 +1,65 @@
+// The points, edges and mouse clicks of one image pane, with the pane's shared
+// point cursor and edge cursor. A pane made without a window has no lists; the
+// operations then treat them as empty.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <unordered_set>
+
+#include "PointRecord.h"
+
+class PointLists {
+public:
+    explicit PointLists(bool withLists = true);
+
+    // Stamps the point with the counter, keeps a copy, and tells the pane's
+    // parent with WM_LBUTTONDOWN (wParam the index). Beyond maxPoints the
+    // point is dropped.
+    void addPoint(PointRecord point, HWND pane, HWND parent);
+    void addMouseClick(PointRecord point);
+    void markChanged();
+    int numPoints() const;
+    void resetPointIterator();
+    PointRecord getNextPoint();
+    PointRecord* nextPoint();
+    PointRecord getPointAt(int n);
+    void selectAllPoints();
+    void removeLastPoint();
+    void removeAllPoints();
+    void setMaxPoints(int n);
+
+    // Stores the ordered pair unless the same (a, b) is stored already.
+    void addEdge(int a, int b);
+    void clearEdges();
+    int numEdges() const;
+    void resetEdgeIterator();
+    EdgePair getNextEdge();
+
+    bool hasLists() const { return present; }
+    std::list<PointRecord>& pointList() { return points; }
+    const std::deque<PointRecord>& mouseClickList() const { return mouseClicks; }
+
+    int maxPoints;
+    int pointCounter;
+    int changeCount;
+    BYTE modified;
+
+private:
+    static uint64_t edgeKey(int a, int b) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    }
+    void trimMouseClicks();
+
+    bool present;
+    std::list<PointRecord> points;
+    // Kept no longer than the point capacity: its newest clicks.
+    std::deque<PointRecord> mouseClicks;
+    std::list<EdgePair> edges;
+    std::unordered_set<uint64_t> edgeKeys;
+    std::list<PointRecord>::iterator pointCursor;
+    std::list<EdgePair>::iterator edgeCursor;
+    PointRecord pastTheEnd;
+};
