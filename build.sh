@@ -40,6 +40,7 @@ case "${1:-}" in
 run)
     install_missing
     configure_and_build build/release -DMURRELIN_TESTS=OFF
+    cmake --build build/release -j "$jobs" --target murrelin
     cd build/release && exec ./murrelin
     ;;
 test)

@@ -14,7 +14,7 @@ const char kReferenceEnding[] =
     "feature set, but runs very slowly.";
 
 const char* ErrorText(HRESULT value) {
-    switch (static_cast<unsigned long>(value)) {
+    switch (static_cast<DWORD>(value)) {
     case 0x82000001UL:
         return "Could not initialize Direct3D. You may\nwant to check that the latest version of\nDirectX is "
                "correctly installed on your\nsystem.  Also make sure that this program\nwas compiled with header "
@@ -68,7 +68,7 @@ HRESULT CD3DApplication::ReportError(HRESULT value, ErrorReportKind kind) {
     char text[512];
     strncpy(text, ErrorText(value), sizeof(text) - 1);
     text[sizeof(text) - 1] = 0;
-    if (static_cast<unsigned long>(value) == 0x88760827UL) kind = ErrorReportKind::MustExit;
+    if (static_cast<DWORD>(value) == 0x88760827UL) kind = ErrorReportKind::MustExit;
 
     if (kind == ErrorReportKind::MustExit) {
         fatalErrorShown = true;

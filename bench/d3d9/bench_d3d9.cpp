@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -16,7 +17,19 @@ struct MeshVertex {
 constexpr DWORD kMeshFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr UINT kViewWidth = 350, kViewHeight = 650;
 
-HWND benchWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7F000002)); }
+// A visible window of the view's size, so Present's copy lands in real window pixels.
+HWND benchWindow() {
+    static HWND window = [] {
+        setenv("MURRELIN_DISPLAY", "headless", 0);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "D3D9 Bench";
+        RegisterClassA(&wc);
+        return CreateWindowExA(0, "D3D9 Bench", "", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth, kViewHeight, nullptr,
+                               nullptr, nullptr, nullptr);
+    }();
+    return window;
+}
 
 class Scene {
 public:

@@ -1,6 +1,9 @@
 #include "d3d9/direct3d.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <cstring>
 #include <new>
 
@@ -18,6 +21,19 @@ const ModeSize kModeSizes[] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 
                                {1280, 720},  {1280, 1024}, {1600, 1200}, {1920, 1080}};
 const UINT kRefreshRate = 60;
 
+// The common sizes and the screen's own, in ascending order.
+std::vector<ModeSize> modeSizes() {
+    std::vector<ModeSize> sizes(std::begin(kModeSizes), std::end(kModeSizes));
+    D3DDISPLAYMODE desktop = desktopDisplayMode();
+    bool listed = false;
+    for (const ModeSize& size : sizes) listed |= size.width == desktop.Width && size.height == desktop.Height;
+    if (!listed) sizes.push_back({desktop.Width, desktop.Height});
+    std::sort(sizes.begin(), sizes.end(), [](const ModeSize& a, const ModeSize& b) {
+        return a.width != b.width ? a.width < b.width : a.height < b.height;
+    });
+    return sizes;
+}
+
 bool validAdapter(UINT adapter) { return adapter == 0; }
 
 bool isDepthFormat(D3DFORMAT format) {
@@ -29,7 +45,11 @@ bool isDepthFormat(D3DFORMAT format) {
 
 bool isDisplayFormat(D3DFORMAT format) { return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5; }
 
-D3DDISPLAYMODE desktopDisplayMode() { return D3DDISPLAYMODE{1024, 768, kRefreshRate, D3DFMT_X8R8G8B8}; }
+D3DDISPLAYMODE desktopDisplayMode() {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) width = 1024, height = 768;
+    return D3DDISPLAYMODE{static_cast<UINT>(width), static_cast<UINT>(height), kRefreshRate, D3DFMT_X8R8G8B8};
+}
 
 bool backBufferFormatFits(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat, bool windowed) {
     if (windowed) {
@@ -83,12 +103,13 @@ HRESULT Direct3D::GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDE
 
 UINT Direct3D::GetAdapterModeCount(UINT adapter, D3DFORMAT format) {
     if (!validAdapter(adapter) || !isDisplayFormat(format)) return 0;
-    return sizeof kModeSizes / sizeof kModeSizes[0];
+    return static_cast<UINT>(modeSizes().size());
 }
 
 HRESULT Direct3D::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* displayMode) {
     if (!displayMode || mode >= GetAdapterModeCount(adapter, format)) return D3DERR_INVALIDCALL;
-    *displayMode = D3DDISPLAYMODE{kModeSizes[mode].width, kModeSizes[mode].height, kRefreshRate, format};
+    ModeSize size = modeSizes()[mode];
+    *displayMode = D3DDISPLAYMODE{size.width, size.height, kRefreshRate, format};
     return D3D_OK;
 }
 

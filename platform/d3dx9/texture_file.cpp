@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
+#include "kernel/path.h"
+
 namespace d3dxfile {
 
-std::string hostPath(const char* path) {
-    std::string p = path ? path : "";
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
+std::string hostPath(const char* path) { return plat::kernel::hostPath(path); }
 
 bool readFileBytes(const char* path, std::vector<uint8_t>& out) {
     out.clear();

@@ -13,8 +13,9 @@ namespace d3dxfile {
 constexpr HRESULT kInvalidData = HRESULT(0x88760B59L);
 constexpr HRESULT kInvalidCall = HRESULT(0x8876086CL);
 
-// Backslashes become slashes; false when the file cannot be opened or read.
+// False when the file cannot be opened or read.
 bool readFileBytes(const char* path, std::vector<uint8_t>& out);
+// The host file system's path for a platform path (separators, drive, letter case).
 std::string hostPath(const char* path);
 
 }  // namespace d3dxfile

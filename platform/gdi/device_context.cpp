@@ -27,7 +27,24 @@ HandleTable<DeviceContext>& dcTable() {
     return table;
 }
 
-DeviceContext* findDC(HDC hdc) { return dcTable().get(hdc); }
+uint32_t lastFoundDC = 0;
+DeviceContext* lastFoundDCObject = nullptr;
+
+DeviceContext* findDCInTable(uint32_t value) {
+    DeviceContext* dc = dcTable().get(value);
+    if (dc) {
+        lastFoundDC = value;
+        lastFoundDCObject = dc;
+    }
+    return dc;
+}
+
+void forgetDC(uint32_t value) {
+    if (value == lastFoundDC) {
+        lastFoundDC = 0;
+        lastFoundDCObject = nullptr;
+    }
+}
 
 HDC addDC(std::unique_ptr<DeviceContext> dc) {
     DeviceContext* raw = dc.get();
@@ -71,10 +88,8 @@ void DeviceContext::refresh() {
     stale = false;
 }
 
-POINT DeviceContext::toDevice(int x, int y) const {
+POINT DeviceContext::scaledToDevice(int x, int y) const {
     const DcState& s = state;
-    if (identityMapping())
-        return POINT{x - s.windowOrigin.x + s.viewportOrigin.x, y - s.windowOrigin.y + s.viewportOrigin.y};
     long long dx = roundDiv((long long)(x - s.windowOrigin.x) * s.viewportExtent.cx, s.windowExtent.cx);
     long long dy = roundDiv((long long)(y - s.windowOrigin.y) * s.viewportExtent.cy, s.windowExtent.cy);
     return POINT{(LONG)(dx + s.viewportOrigin.x), (LONG)(dy + s.viewportOrigin.y)};
@@ -109,14 +124,16 @@ DrawScope::DrawScope(HDC hdc) {
     if (!dc) return;
     if (dc->stale) dc->refresh();
     if (!dc->surface) return;
-    if (dc->isMemory() && dc->state.bitmapObject) loadDibSection(*dc->state.bitmapObject);
+    Bitmap* bitmap = dc->state.bitmapObject.get();
+    if (bitmap && bitmap->dib && dc->isMemory()) loadDibSection(*bitmap);
     dc_ = dc;
 }
 
 DrawScope::~DrawScope() {
     if (!dc_) return;
     if (dc_->isMemory()) {
-        if (dc_->state.bitmapObject) storeDibSection(*dc_->state.bitmapObject);
+        Bitmap* bitmap = dc_->state.bitmapObject.get();
+        if (bitmap && bitmap->dib) storeDibSection(*bitmap);
     } else if (!dc_->changedSinceNotify) {
         // The first drawing tells the display; ReleaseDC tells it again.
         notifyWindowChanged(*dc_);
@@ -170,6 +187,7 @@ HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
+    forgetDC(handleValue(hdc));
     auto dc = dcTable().remove(hdc);
     if (!dc) return FALSE;
     if (dc->state.bitmapObject) dc->state.bitmapObject->selectedInto = 0;
@@ -242,6 +260,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     DcState& s = dc->state;
     switch (handleKindOf(value)) {
     case HandleKind::Pen: {
+        if (value == s.pen && s.penObject) return h;
         auto pen = findPen(h);
         if (!pen) return nullptr;
         uint32_t old = s.pen;

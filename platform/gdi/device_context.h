@@ -58,7 +58,12 @@ struct DeviceContext {
     bool identityMapping() const {
         return state.windowExtent.cx == state.viewportExtent.cx && state.windowExtent.cy == state.viewportExtent.cy;
     }
-    POINT toDevice(int x, int y) const;
+    POINT toDevice(int x, int y) const {
+        if (identityMapping())
+            return POINT{x - state.windowOrigin.x + state.viewportOrigin.x, y - state.windowOrigin.y + state.viewportOrigin.y};
+        return scaledToDevice(x, y);
+    }
+    POINT scaledToDevice(int x, int y) const;
     POINT toLogical(int x, int y) const;
     // A logical length along x or y as a device length (absolute value).
     int deviceLengthX(int n) const;
@@ -66,7 +71,15 @@ struct DeviceContext {
 };
 
 HandleTable<DeviceContext>& dcTable();
-DeviceContext* findDC(HDC hdc);
+// The last DC found is remembered: drawing calls come in long runs on one DC.
+extern uint32_t lastFoundDC;
+extern DeviceContext* lastFoundDCObject;
+DeviceContext* findDCInTable(uint32_t value);
+inline DeviceContext* findDC(HDC hdc) {
+    uint32_t value = handleValue(hdc);
+    if (value && value == lastFoundDC) return lastFoundDCObject;
+    return findDCInTable(value);
+}
 HDC addDC(std::unique_ptr<DeviceContext> dc);
 void initDefaultState(DcState& state);
 

@@ -1,4 +1,6 @@
 // Lines: MoveToEx, LineTo, Polyline, PolylineTo.
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 #include "gdi/pen_stroke.h"
 
@@ -7,8 +9,8 @@ using namespace plat::gdi;
 
 namespace {
 
-// Strokes the logical points as one connected figure with the DC's pen.
-bool strokeFigure(HDC hdc, const POINT* points, size_t count, bool continueStyle) {
+// Strokes the points (logical, or device when `device` is set) as one connected figure.
+bool strokeFigure(HDC hdc, const POINT* points, size_t count, bool continueStyle, bool device = false) {
     DrawScope scope(hdc);
     if (!scope) return false;
     DeviceContext& dc = scope.dc();
@@ -16,9 +18,10 @@ bool strokeFigure(HDC hdc, const POINT* points, size_t count, bool continueStyle
     PenStroke stroke(dc, *dc.state.penObject);
     if (!stroke.visible()) return true;
     if (continueStyle) stroke.restartStyleAt(dc.styleStep);
-    POINT previous = dc.toDevice(points[0].x, points[0].y);
+    auto map = [&](const POINT& p) { return device ? p : dc.toDevice(p.x, p.y); };
+    POINT previous = map(points[0]);
     for (size_t i = 1; i < count; ++i) {
-        POINT next = dc.toDevice(points[i].x, points[i].y);
+        POINT next = map(points[i]);
         stroke.line(previous, next);
         previous = next;
     }
@@ -37,13 +40,30 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
     return TRUE;
 }
 
+// A device line wholly outside the clip only moves the dash pattern along.
+bool outsideClip(DeviceContext& dc, POINT a, POINT b) {
+    if (dc.stale) dc.refresh();
+    const Pen* pen = dc.state.penObject.get();
+    if (!pen || !dc.surface) return false;
+    long long pad = pen->width > 1 ? dc.deviceLengthX(pen->width) : 1;
+    long long left = std::min(a.x, b.x) + (long long)dc.origin.x - pad, right = std::max(a.x, b.x) + (long long)dc.origin.x + pad;
+    long long top = std::min(a.y, b.y) + (long long)dc.origin.y - pad, bottom = std::max(a.y, b.y) + (long long)dc.origin.y + pad;
+    const RECT& c = dc.clipBounds;
+    if (right < c.left || left >= c.right || bottom < c.top || top >= c.bottom) {
+        dc.styleStep += static_cast<unsigned>(std::max(std::llabs((long long)b.x - a.x), std::llabs((long long)b.y - a.y)));
+        return true;
+    }
+    return false;
+}
+
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     DeviceContext* dc = findDC(hdc);
     if (!dc) return FALSE;
-    POINT points[2] = {dc->state.position, POINT{x, y}};
-    bool ok = strokeFigure(hdc, points, 2, true);
-    dc->state.position = points[1];
-    return ok;
+    POINT from = dc->state.position;
+    dc->state.position = POINT{x, y};
+    POINT points[2] = {dc->toDevice(from.x, from.y), dc->toDevice(x, y)};
+    if (outsideClip(*dc, points[0], points[1])) return TRUE;
+    return strokeFigure(hdc, points, 2, true, true);
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {

@@ -84,6 +84,11 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
     unsigned firstStep = styleStep_;
     styleStep_ += static_cast<unsigned>(major);
     Surface& s = *dc_.surface;
+    const bool plain = !dashes_ && rop2_ == R2_COPYPEN;
+    const long long width = s.width;
+    // Moving one step along each axis, in pixels of the surface.
+    const long long majorDelta = xMajor ? majorStep : majorStep * width;
+    const long long minorDelta = xMajor ? minorStep * width : minorStep;
 
     for (const RECT& c : dc_.clip) {
         // Steps whose major coordinate falls inside the clip rectangle.
@@ -100,22 +105,44 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
         if (iFirst < 0) iFirst = 0;
         if (iLast > major - 1) iLast = major - 1;
         if (iFirst > iLast) continue;
-        // Minor offset of step i: the nearest pixel, halves toward the start.
+        // The minor range the line covers over these steps must meet the clip rectangle.
         long long twoMajor = 2 * major;
-        __int128 acc = (__int128)2 * iFirst * minor + major - 1;  // floor((2*i*minor + major - 1) / (2*major))
-        long long offset = static_cast<long long>(acc / twoMajor);
-        long long rem = static_cast<long long>(acc % twoMajor);
+        // Minor offset of step i: floor((2*i*minor + major - 1) / (2*major)), the nearest
+        // pixel with halves toward the start.
+        long long offset, rem;
+        if (iFirst < (1ll << 30) && minor < (1ll << 31)) {
+            long long acc = 2 * iFirst * minor + major - 1;
+            offset = acc / twoMajor;
+            rem = acc % twoMajor;
+        } else {
+            __int128 acc = (__int128)2 * iFirst * minor + major - 1;
+            offset = static_cast<long long>(acc / twoMajor);
+            rem = static_cast<long long>(acc % twoMajor);
+        }
+        long long lastOffset = (iLast < (1ll << 30) && minor < (1ll << 31))
+                                   ? (2 * iLast * minor + major - 1) / twoMajor
+                                   : static_cast<long long>(((__int128)2 * iLast * minor + major - 1) / twoMajor);
+        long long lastMinor = minorStart + minorStep * lastOffset;
+        long long firstMinor = minorStart + minorStep * offset;
+        if (std::max(firstMinor, lastMinor) < minorLo || std::min(firstMinor, lastMinor) > minorHi) continue;
+
+        long long m = minorStart + minorStep * offset;
+        long long M = majorStart + majorStep * iFirst;
+        uint32_t* base = s.pixels.data();
+        long long at = xMajor ? m * width + M : M * width + m;
+        const long long twoMinor = 2 * minor;
         for (long long i = iFirst; i <= iLast; ++i) {
-            int m = static_cast<int>(minorStart + minorStep * offset);
-            int M = static_cast<int>(majorStart + majorStep * i);
             if (m >= minorLo && m <= minorHi) {
-                if (xMajor) plot(s.row(m), M, firstStep + static_cast<unsigned>(i));
-                else plot(s.row(M), m, firstStep + static_cast<unsigned>(i));
+                if (plain) base[at] = ink_;
+                else plot(base + (at - (xMajor ? M : m)), static_cast<int>(xMajor ? M : m), firstStep + static_cast<unsigned>(i));
             }
-            rem += 2 * minor;
+            at += majorDelta;
+            M += majorStep;
+            rem += twoMinor;
             if (rem >= twoMajor) {
                 rem -= twoMajor;
-                ++offset;
+                m += minorStep;
+                at += minorDelta;
             }
         }
     }

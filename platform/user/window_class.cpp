@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include "core/handles.h"
+#include "user/control_support.h"
 #include "user/window_state.h"
 
 namespace plat::user {
@@ -15,6 +16,13 @@ WindowClass* findClass(const char* name, HINSTANCE instance) {
     }
     for (auto& [atom, cls] : classes)
         if (strcasecmp(cls->name.c_str(), name) == 0) return cls.get();
+    // The built-in control classes exist from the start, as the platform's own do.
+    static bool builtInsRegistered = false;
+    if (!builtInsRegistered) {
+        builtInsRegistered = true;
+        controls::registerControlClasses();
+        return findClass(name, instance);
+    }
     return nullptr;
 }
 

@@ -64,7 +64,9 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { createDevice(16, 16); }
     void TearDown() override {
-        if (device) EXPECT_EQ(device->Release(), 0u) << "the test left references on the device";
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u) << "the test left references on the device";
+        }
         if (direct3D) direct3D->Release();
     }
 

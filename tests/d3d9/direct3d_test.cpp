@@ -45,6 +45,14 @@ TEST_F(Direct3DTest, OneAdapterWithModesInBothDisplayFormats) {
     D3DDISPLAYMODE desktop;
     ASSERT_EQ(direct3D->GetAdapterDisplayMode(0, &desktop), D3D_OK);
     EXPECT_EQ(desktop.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(desktop.Width, static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN)));
+    bool listed = false;
+    for (UINT i = 0; i < direct3D->GetAdapterModeCount(0, D3DFMT_X8R8G8B8); ++i) {
+        D3DDISPLAYMODE mode;
+        direct3D->EnumAdapterModes(0, D3DFMT_X8R8G8B8, i, &mode);
+        listed |= mode.Width == desktop.Width && mode.Height == desktop.Height;
+    }
+    EXPECT_TRUE(listed) << "the desktop's mode is among the modes";
 }
 
 TEST_F(Direct3DTest, ChecksAnswerForTheHardwareDeviceOnly) {
@@ -110,8 +118,12 @@ TEST_F(Direct3DTest, CreateDeviceForEachVertexProcessingKind) {
         D3DPRESENT_PARAMETERS parameters = windowedParameters(8, 8);
         IDirect3DDevice9* device = nullptr;
         EXPECT_EQ(direct3D->CreateDevice(0, c.type, fakeWindow(), c.flags, &parameters, &device), c.expected) << c.name;
-        if (device) EXPECT_EQ(device->Release(), 0u) << c.name;
-        if (FAILED(c.expected)) EXPECT_EQ(device, nullptr) << c.name;
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u) << c.name;
+        }
+        if (FAILED(c.expected)) {
+            EXPECT_EQ(device, nullptr) << c.name;
+        }
     }
 }
 

@@ -93,6 +93,18 @@ TEST(D3DXLoadMeshFromX, GivesTheMeshAdjacencyAndMaterialsWithCopiedTextureNames)
     remove(path.c_str());
 }
 
+TEST(D3DXLoadMeshFromX, WindowsStylePathsFindTheFile) {
+    std::string path = tempFile("Windows Style.X");
+    writeFile(path, kTexturedQuad);
+    std::string windows = "C:" + testing::TempDir() + "/windows style.x";
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    Loaded l;
+    load(windows, l);
+    EXPECT_EQ(S_OK, l.hr) << windows;
+    remove(path.c_str());
+}
+
 TEST(D3DXLoadMeshFromX, MeshWithoutMaterialListGetsOneDefaultMaterial) {
     std::string path = tempFile("plain.x");
     writeFile(path, "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n");

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "recording_app.h"
 
 extern int pauseCount;
@@ -161,31 +163,35 @@ TEST_F(LifecycleTest, RunsFramesWhileIdleAndEndsOnExitCommand) {
     EXPECT_EQ((Calls{"Invalidate", "Destroy", "Shutdown"}), withoutUpdates);
 }
 
-TEST_F(LifecycleTest, ExitKeysReachTheViewWhicheverWindowHasFocus) {
-    struct Case {
-        const char* what;
-        UINT message;
-        WPARAM key;
-        LPARAM flags;
-    };
-    const Case cases[] = {
-        {"Esc", WM_KEYDOWN, VK_ESCAPE, 0x00010001},
-        {"Alt+X", WM_SYSKEYDOWN, 'X', 0x20000001},
-    };
-    for (const Case& c : cases) {
-        RecordingApp second;
-        ASSERT_EQ(S_OK, second.Create(GetModuleHandleA(nullptr))) << c.what;
-        second.TakeCalls();
-        PostMessageA(second.frameWindow, c.message, c.key, c.flags);
-        EXPECT_EQ(0, second.Run()) << c.what;
-        EXPECT_EQ(nullptr, second.d3dWindow) << c.what;
-        const Calls calls = second.TakeCalls();
-        ASSERT_FALSE(calls.empty()) << c.what;
-        EXPECT_EQ("Shutdown", calls.back()) << c.what;
-        if (IsWindow(second.frameWindow)) DestroyWindow(second.frameWindow);
-    }
-    currentApplication = &app;
+struct ExitKeyCase {
+    const char* what;
+    std::vector<BYTE> keys;  // pressed in order, released in reverse
+    bool focusOnView;
+};
+
+class ExitKeyTest : public LifecycleTest, public ::testing::WithParamInterface<ExitKeyCase> {};
+
+TEST_P(ExitKeyTest, ReachesTheViewWhicheverWindowHasFocus) {
+    const ExitKeyCase& c = GetParam();
+    app.TakeCalls();
+    // Should the keys not close the program, the frames end the run instead.
+    app.exitAfterFrames = 500;
+    SetFocus(c.focusOnView ? app.d3dWindow : app.frameWindow);
+    for (BYTE key : c.keys) keybd_event(key, 0, 0, 0);
+    for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) keybd_event(*key, 0, KEYEVENTF_KEYUP, 0);
+    EXPECT_EQ(0, app.Run());
+    EXPECT_LT(app.framesRendered, 500) << c.what << " did not close the program";
+    EXPECT_EQ(nullptr, app.d3dWindow);
+    const Calls calls = app.TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("Shutdown", calls.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExitKeyTest,
+                         ::testing::Values(ExitKeyCase{"Esc in the frame", {VK_ESCAPE}, false},
+                                           ExitKeyCase{"Esc in the view", {VK_ESCAPE}, true},
+                                           ExitKeyCase{"Alt+X in the frame", {VK_MENU, 'X'}, false},
+                                           ExitKeyCase{"Alt+X in the view", {VK_MENU, 'X'}, true}));
 
 TEST_F(LifecycleTest, MenuExitClosesTheProgram) {
     app.TakeCalls();
