@@ -4,20 +4,12 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "StringUtilities.h"
 #include "WidgetGroup.h"
 
 std::vector<ImageGroup*> imageGroups;
 int groupCount = 0;
 BYTE constructingImageGroup = 0;
-
-namespace {
-
-void copyName(char* target, const char* text, size_t size) {
-    std::strncpy(target, text ? text : "", size - 1);
-    target[size - 1] = 0;
-}
-
-}  // namespace
 
 ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width, int height) {
     LogLine("adding an ImageWindow");
@@ -73,7 +65,7 @@ ImageGroup::ImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width,
       startGroupName{} {
     ++groupCount;
     std::snprintf(groupNumberText, sizeof groupNumberText, "%d", groupCount);
-    copyName(startGroupName, widgetGroup.currentGroupName(), sizeof startGroupName);
+    CopyStringChars(startGroupName, widgetGroup.currentGroupName(), sizeof startGroupName);
     std::snprintf(name, sizeof name, "ImageGroup[%d]", groupCount);
     constructingImageGroup = 1;
     ImageWindow* first = new ImageWindow(parent, instance, x, y, paneWidth, paneHeight, name);
@@ -94,7 +86,7 @@ void ImageGroup::setActiveWindowFlag(bool value) {
 }
 
 void ImageGroup::setWindowPlacement(const char* placement, int x, int y, int width, int height) {
-    copyName(placementName, placement, sizeof placementName);
+    CopyStringChars(placementName, placement, sizeof placementName);
     placementX = x;
     placementY = y;
     placementWidth = width;

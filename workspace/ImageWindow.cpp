@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "StringUtilities.h"
 #include "ImagePaneProc.h"
 #include "WidgetGroup.h"
 
@@ -25,10 +26,6 @@ const char* registerPaneClass(HINSTANCE instance, const char* name) {
     return className;
 }
 
-void copyName(char* target, const char* text, size_t size) {
-    std::strncpy(target, text ? text : "", size - 1);
-    target[size - 1] = 0;
-}
 
 }  // namespace
 
@@ -63,10 +60,10 @@ ImageWindow::ImageWindow(HWND parent, HINSTANCE instanceHandle, int x, int y, in
     // so never takes input, wherever it lies.
     const DWORD style = base ? WS_CHILD : WS_CHILD | WS_VISIBLE;
     hwnd = CreateWindowExA(0, className, "Win", style, x, y, width, height, parent, nullptr, instance, nullptr);
-    copyName(name, paneName, sizeof name);
+    CopyStringChars(name, paneName, sizeof name);
     if (!base) {
         char previous[kWidgetNameSize];
-        copyName(previous, widgetGroup.currentGroupName(), sizeof previous);
+        CopyStringChars(previous, widgetGroup.currentGroupName(), sizeof previous);
         char handle[24];
         std::snprintf(groupName, sizeof groupName, "%s%s", name, WidgetGroup::handleText(hwnd, handle));
         widgetGroup.setCurrentName(groupName);
@@ -102,10 +99,10 @@ ImageWindow::ImageWindow()
       addedPane(0),
       lists(false) {}
 
-void ImageWindow::setImageFileName(const char* text) { copyName(imageFileName, text, sizeof imageFileName); }
+void ImageWindow::setImageFileName(const char* text) { CopyStringChars(imageFileName, text, sizeof imageFileName); }
 
 void ImageWindow::setWindowPlacement(const char* placement, int x, int y, int width, int height) {
-    copyName(placementName, placement, sizeof placementName);
+    CopyStringChars(placementName, placement, sizeof placementName);
     placementX = x;
     placementY = y;
     placementWidth = width;

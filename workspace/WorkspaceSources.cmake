@@ -12,7 +12,7 @@ function(murrelin_workspace_library name)
     list(REMOVE_ITEM workspace_sources ${src}/workspace/ApplicationMeshRefresh.cpp)
     add_library(${name} STATIC ${workspace_sources}
         ${src}/controls/ScrollBar.cpp ${src}/controls/WidgetGroup.cpp
-        ${src}/app/ProcessOptions.cpp ${src}/app/TextHolder.cpp)
+        ${src}/app/ProcessOptions.cpp ${src}/app/TextHolder.cpp ${src}/framework/StringUtilities.cpp)
     target_include_directories(${name} PUBLIC ${src}/workspace ${src}/controls ${src}/app
         ${src}/framework ${src}/formats ${src}/resources)
     target_link_libraries(${name} PUBLIC murrelin_formats murrelin_platform)

@@ -196,6 +196,9 @@ private:
     ~Device();
     HRESULT initialize(const D3DPRESENT_PARAMETERS& parameters);
     void createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters);
+    HRESULT createBufferSurface(Surface::Storage storage, UINT width, UINT height, D3DFORMAT format,
+                                D3DMULTISAMPLE_TYPE multiSample, bool lockable, IDirect3DSurface9** surface,
+                                HANDLE* sharedHandle);
     void resetRenderTargets();
 
     // The Set calls write the device state, or the state block being recorded.

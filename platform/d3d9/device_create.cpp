@@ -55,46 +55,41 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
     return *buffer ? D3D_OK : E_OUTOFMEMORY;
 }
 
-HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                   DWORD multiSampleQuality, BOOL lockable, IDirect3DSurface9** surface,
-                                   HANDLE* sharedHandle) {
+HRESULT Device::createBufferSurface(Surface::Storage storage, UINT width, UINT height, D3DFORMAT format,
+                                    D3DMULTISAMPLE_TYPE multiSample, bool lockable, IDirect3DSurface9** surface,
+                                    HANDLE* sharedHandle) {
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     const FormatInfo* info = findFormat(format);
-    if (!info || !info->renderTarget || width == 0 || height == 0 || width > caps_.MaxTextureWidth ||
-        height > caps_.MaxTextureHeight || multiSample != D3DMULTISAMPLE_NONE || sharedHandle)
+    bool colour = storage == Surface::Storage::ColourTarget;
+    if (!info || !(colour ? info->renderTarget : info->depthStencil) || width == 0 || height == 0 ||
+        width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight || multiSample != D3DMULTISAMPLE_NONE ||
+        sharedHandle)
         return D3DERR_INVALIDCALL;
     Surface::Description description;
-    description.storage = Surface::Storage::ColourTarget;
+    description.storage = storage;
     description.format = format;
     description.pool = D3DPOOL_DEFAULT;
-    description.usage = D3DUSAGE_RENDERTARGET;
+    description.usage = colour ? D3DUSAGE_RENDERTARGET : D3DUSAGE_DEPTHSTENCIL;
     description.width = width;
     description.height = height;
-    description.lockable = lockable != FALSE;
+    description.lockable = lockable;
     *surface = Surface::createStandalone(this, description);
     return *surface ? D3D_OK : E_OUTOFMEMORY;
+}
+
+HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                   DWORD multiSampleQuality, BOOL lockable, IDirect3DSurface9** surface,
+                                   HANDLE* sharedHandle) {
+    return createBufferSurface(Surface::Storage::ColourTarget, width, height, format, multiSample, lockable != FALSE,
+                               surface, sharedHandle);
 }
 
 HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                           DWORD multiSampleQuality, BOOL discard, IDirect3DSurface9** surface,
                                           HANDLE* sharedHandle) {
-    if (!surface) return D3DERR_INVALIDCALL;
-    *surface = nullptr;
-    const FormatInfo* info = findFormat(format);
-    if (!info || !info->depthStencil || width == 0 || height == 0 || width > caps_.MaxTextureWidth ||
-        height > caps_.MaxTextureHeight || multiSample != D3DMULTISAMPLE_NONE || sharedHandle)
-        return D3DERR_INVALIDCALL;
-    Surface::Description description;
-    description.storage = Surface::Storage::DepthStencil;
-    description.format = format;
-    description.pool = D3DPOOL_DEFAULT;
-    description.usage = D3DUSAGE_DEPTHSTENCIL;
-    description.width = width;
-    description.height = height;
-    description.lockable = false;
-    *surface = Surface::createStandalone(this, description);
-    return *surface ? D3D_OK : E_OUTOFMEMORY;
+    return createBufferSurface(Surface::Storage::DepthStencil, width, height, format, multiSample, false, surface,
+                               sharedHandle);
 }
 
 HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,

@@ -3,16 +3,11 @@
 #include <cstring>
 
 #include "d3d9/device.h"
+#include "d3d9/float_bits.h"
 
 namespace plat::d3d9 {
 
 namespace {
-
-float asFloat(DWORD bits) {
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 void colourToFloats(D3DCOLOR colour, float out[4]) {
     out[0] = ((colour >> 16) & 255) / 255.0f;
@@ -267,8 +262,11 @@ bool Device::bindFramebuffer() {
     if (!renderTarget_) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, renderTarget_->glTexture(), 0);
+    // A depth buffer smaller than the target cannot serve it (GL would shrink the drawing area).
+    bool depthFits = depthStencil_ && depthStencil_->width() >= renderTarget_->width() &&
+                     depthStencil_->height() >= renderTarget_->height();
     glNamedFramebufferRenderbuffer(framebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                   depthStencil_ ? depthStencil_->glRenderbuffer() : 0);
+                                   depthFits ? depthStencil_->glRenderbuffer() : 0);
     return glCheckNamedFramebufferStatus(framebuffer_, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 

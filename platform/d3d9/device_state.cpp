@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "d3d9/float_bits.h"
+
 namespace plat::d3d9 {
 
 namespace {
-
-DWORD floatBits(float value) {
-    DWORD bits;
-    memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 

@@ -32,6 +32,16 @@ void stretchPixels(const std::vector<uint32_t>& source, UINT sourceWidth, const 
     }
 }
 
+// Copies an area of one surface onto an area of another, both checked to lie inside.
+HRESULT copyArea(const Surface& from, const RECT& area, Surface* to, const RECT& target) {
+    if (!insideSurface(area, from) || !insideSurface(target, *to)) return D3DERR_INVALIDCALL;
+    std::vector<uint32_t> sourcePixels, targetPixels;
+    from.readPixels(&sourcePixels);
+    to->readPixels(&targetPixels);
+    stretchPixels(sourcePixels, from.width(), area, &targetPixels, to->width(), target);
+    return to->writePixels(targetPixels) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
 }  // namespace
 
 HRESULT Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
@@ -44,12 +54,7 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
     RECT area = sourceRect ? *sourceRect : wholeSurface(*from);
     POINT at = destPoint ? *destPoint : POINT{0, 0};
     RECT target = {at.x, at.y, at.x + area.right - area.left, at.y + area.bottom - area.top};
-    if (!insideSurface(area, *from) || !insideSurface(target, *to)) return D3DERR_INVALIDCALL;
-    std::vector<uint32_t> sourcePixels, targetPixels;
-    from->readPixels(&sourcePixels);
-    to->readPixels(&targetPixels);
-    stretchPixels(sourcePixels, from->width(), area, &targetPixels, to->width(), target);
-    return to->writePixels(targetPixels) ? D3D_OK : D3DERR_INVALIDCALL;
+    return copyArea(*from, area, to, target);
 }
 
 HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) {
@@ -102,12 +107,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, I
         return D3DERR_INVALIDCALL;
     RECT area = sourceRect ? *sourceRect : wholeSurface(*from);
     RECT target = destRect ? *destRect : wholeSurface(*to);
-    if (!insideSurface(area, *from) || !insideSurface(target, *to)) return D3DERR_INVALIDCALL;
-    std::vector<uint32_t> sourcePixels, targetPixels;
-    from->readPixels(&sourcePixels);
-    to->readPixels(&targetPixels);
-    stretchPixels(sourcePixels, from->width(), area, &targetPixels, to->width(), target);
-    return to->writePixels(targetPixels) ? D3D_OK : D3DERR_INVALIDCALL;
+    return copyArea(*from, area, to, target);
 }
 
 HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {

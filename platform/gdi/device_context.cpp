@@ -85,6 +85,8 @@ void DeviceContext::refresh() {
     if (state.clip) base = intersectLists(base, offsetList(*state.clip, origin.x, origin.y));
     clip = std::move(base);
     clipBounds = boundsOf(clip);
+    surfaceWidth = surface ? surface->width : 0;
+    surfaceHeight = surface ? surface->height : 0;
     stale = false;
 }
 
@@ -122,7 +124,9 @@ void notifyWindowChanged(DeviceContext& dc) {
 DrawScope::DrawScope(HDC hdc) {
     DeviceContext* dc = findDC(hdc);
     if (!dc) return;
-    if (dc->stale) dc->refresh();
+    // A window may have been resized since its DC was made: the clip never leaves the surface.
+    if (dc->stale || (dc->surface && (dc->surface->width != dc->surfaceWidth || dc->surface->height != dc->surfaceHeight)))
+        dc->refresh();
     if (!dc->surface) return;
     Bitmap* bitmap = dc->state.bitmapObject.get();
     if (bitmap && bitmap->dib && dc->isMemory()) loadDibSection(*bitmap);

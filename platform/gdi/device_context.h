@@ -49,6 +49,7 @@ struct DeviceContext {
     POINT origin{0, 0};
     RectList clip;
     RECT clipBounds{0, 0, 0, 0};
+    int surfaceWidth = 0, surfaceHeight = 0;  // the surface's size when the clip was worked out
     bool stale = true;
 
     void refresh();

@@ -74,15 +74,7 @@ bool outputLayout(LPBITMAPINFO info, const Bitmap& bitmap, DibLayout* out) {
     l.width = static_cast<int>(width);
     l.height = bitmap.surface.height;
     l.stride = ((static_cast<size_t>(l.width) * l.bitCount + 31) / 32) * 4;
-    if (l.bitCount == 16) {
-        l.red = channelMask(0x7C00);
-        l.green = channelMask(0x03E0);
-        l.blue = channelMask(0x001F);
-    } else if (l.bitCount == 32) {
-        l.red = channelMask(0xFF0000);
-        l.green = channelMask(0x00FF00);
-        l.blue = channelMask(0x0000FF);
-    }
+    setDefaultMasks(l);
     if (l.bitCount <= 8) {
         size_t full = size_t(1) << l.bitCount;
         if (bitmap.dib && bitmap.dib->layout.bitCount == l.bitCount) l.colors = bitmap.dib->layout.colors;

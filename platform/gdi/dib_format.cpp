@@ -82,6 +82,18 @@ ChannelMask channelMask(uint32_t mask) {
     return m;
 }
 
+void setDefaultMasks(DibLayout& l) {
+    if (l.bitCount == 16) {
+        l.red = channelMask(0x7C00);
+        l.green = channelMask(0x03E0);
+        l.blue = channelMask(0x001F);
+    } else if (l.bitCount == 32) {
+        l.red = channelMask(0xFF0000);
+        l.green = channelMask(0x00FF00);
+        l.blue = channelMask(0x0000FF);
+    }
+}
+
 bool parseDibSize(const BITMAPINFOHEADER* header, int* width, int* height) {
     if (!header) return false;
     long long w, h;
@@ -167,17 +179,7 @@ bool parseDibHeader(const BITMAPINFO* info, UINT usage, const DeviceContext* dc,
     }
     default: return false;  // JPEG, PNG and anything unknown
     }
-    if (l.compression != BI_BITFIELDS) {
-        if (l.bitCount == 16) {
-            l.red = channelMask(0x7C00);
-            l.green = channelMask(0x03E0);
-            l.blue = channelMask(0x001F);
-        } else if (l.bitCount == 32) {
-            l.red = channelMask(0xFF0000);
-            l.green = channelMask(0x00FF00);
-            l.blue = channelMask(0x0000FF);
-        }
-    }
+    if (l.compression != BI_BITFIELDS) setDefaultMasks(l);
 
     if (l.bitCount <= 8) {
         DWORD full = 1u << l.bitCount;

@@ -56,5 +56,7 @@ std::vector<RGBQUAD> defaultColorTable(int bitCount);
 void encodeDib(const DibLayout& layout, const Surface& image, int firstRow, int rowCount, void* bits);
 
 ChannelMask channelMask(uint32_t mask);
+// 5-5-5 for 16 bits and 8-8-8 for 32 bits: the layouts without BI_BITFIELDS.
+void setDefaultMasks(DibLayout& layout);
 
 }  // namespace plat::gdi

@@ -19,6 +19,15 @@ void fillDeviceRect(DeviceContext& dc, const RECT& device, const Paint& paint, i
     fillSurfaceRect(dc, toSurface(dc, device), paint, rop2);
 }
 
+// The one-pixel border inside a surface rectangle, each pixel painted once.
+void fillBorder(DeviceContext& dc, const RECT& r, const Paint& paint, int rop2) {
+    if (rectEmpty(r)) return;
+    fillSurfaceRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, paint, rop2);
+    if (r.bottom - 1 > r.top) fillSurfaceRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint, rop2);
+    fillSurfaceRect(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint, rop2);
+    if (r.right - 1 > r.left) fillSurfaceRect(dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint, rop2);
+}
+
 }  // namespace
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
@@ -39,14 +48,7 @@ int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     DrawScope scope(hDC);
     if (!scope) return 0;
     DeviceContext& dc = scope.dc();
-    RECT r = logicalToDeviceRect(dc, *lprc);
-    if (rectEmpty(r)) return 1;
-    Paint paint = brushPaint(dc, brush.get());
-    fillDeviceRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, paint, R2_COPYPEN);
-    if (r.bottom - 1 > r.top) fillDeviceRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint, R2_COPYPEN);
-    fillDeviceRect(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint, R2_COPYPEN);
-    if (r.right - 1 > r.left)
-        fillDeviceRect(dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint, R2_COPYPEN);
+    fillBorder(dc, toSurface(dc, logicalToDeviceRect(dc, *lprc)), brushPaint(dc, brush.get()), R2_COPYPEN);
     return 1;
 }
 
@@ -74,10 +76,7 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
     dots.skip = {0, 1, 1, 0};
     dots.originX = r.left;
     dots.originY = r.top;
-    fillSurfaceRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, dots, R2_XORPEN);
-    if (r.bottom - 1 > r.top) fillSurfaceRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, dots, R2_XORPEN);
-    fillSurfaceRect(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, dots, R2_XORPEN);
-    if (r.right - 1 > r.left) fillSurfaceRect(dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, dots, R2_XORPEN);
+    fillBorder(dc, r, dots, R2_XORPEN);
     return TRUE;
 }
 

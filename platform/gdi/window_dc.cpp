@@ -24,6 +24,15 @@ HWND windowOfDC(HDC hdc) {
     return dc ? dc->window : nullptr;
 }
 
+void windowDestroyed(HWND hwnd) {
+    dcTable().forEach([&](uint32_t, DeviceContext& dc) {
+        if (dc.window != hwnd) return;
+        dc.target.surface = nullptr;
+        dc.target.visible.clear();
+        dc.stale = true;
+    });
+}
+
 }  // namespace plat::gdi
 
 using namespace plat;

@@ -8,4 +8,6 @@ namespace plat::gdi {
 HDC createWindowDC(HWND hwnd, bool clientArea, const RECT* clip);
 // The window a DC belongs to, or null for memory DCs.
 HWND windowOfDC(HDC dc);
+// USER calls this when a window goes: DCs still held on it draw nothing from then on.
+void windowDestroyed(HWND hwnd);
 }  // namespace plat::gdi

@@ -259,6 +259,38 @@ TEST_F(RenderingTest, DrawsReachingPastTheirBuffersAreRefused) {
     indices->Release();
 }
 
+TEST_F(RenderingTest, RenderTargetsOfTheirOwnAndStretchRect) {
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &target, nullptr), D3D_OK);
+    IDirect3DSurface9* depth = nullptr;
+    EXPECT_EQ(device->CreateDepthStencilSurface(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->CreateDepthStencilSurface(4, 4, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* backBufferSurface = nullptr;
+    device->GetRenderTarget(0, &backBufferSurface);
+    ASSERT_EQ(device->SetRenderTarget(0, target), D3D_OK);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth), D3D_OK);
+    D3DVIEWPORT9 viewport;
+    device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, 4u) << "the viewport follows the new target";
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FF0000, 1.0f, 0), D3D_OK);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);  // the small target, black again
+    D3DRECT topRow = {0, 0, 4, 1};
+    device->Clear(1, &topRow, D3DCLEAR_TARGET, 0x00FFFFFF, 1.0f, 0);
+    device->SetRenderTarget(0, backBufferSurface);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000FF, 1.0f, 0);
+    RECT into = {0, 0, 8, 8};
+    ASSERT_EQ(device->StretchRect(target, nullptr, backBufferSurface, &into, D3DTEXF_POINT), D3D_OK);
+    std::string grid = gridOf(backBuffer(), kLegend);
+    EXPECT_EQ(grid.substr(0, 17 * 3), joinRows({"wwwwwwwwbbbbbbbb", "wwwwwwwwbbbbbbbb", "........bbbbbbbb"})) << grid;
+    device->SetDepthStencilSurface(nullptr);
+    backBufferSurface->Release();
+    depth->Release();
+    target->Release();
+}
+
 TEST_F(RenderingTest, DrawingOutsideASceneIsRefused) {
     device->SetFVF(kScreenFvf);
     auto vertices = quad(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);

@@ -308,3 +308,24 @@ TEST(HostileRle, GetDIBitsRefusesRunLengthOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostileCounts, LineCountsBeyondTheImageReadAndWriteOnlyItsRows) {
+    DibSpec s{4, 3, 24, false, 40};
+    DibBytes d = testDib(s);  // exactly three rows
+    Canvas c(4, 3);
+    EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 4, 3, 0, 0, 0, 1000, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 3);
+    EXPECT_EQ(GetPixel(c.dc(), 3, 2), expectedPixel(s, 3, 2));
+    EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 4, 3, 0, 0, 5, 2, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 0);
+    HBITMAP bm = CreateBitmap(4, 3, 1, 32, nullptr);
+    EXPECT_EQ(SetDIBits(c.dc(), bm, 0, 0x7FFFFFFF, d.bits.data(), d.bmi(), DIB_RGB_COLORS), 3);
+    std::vector<uint8_t> out(d.bits.size());
+    std::vector<uint8_t> info = dibHeader(s);
+    EXPECT_EQ(GetDIBits(c.dc(), bm, 0, 1000, out.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS), 3);
+    EXPECT_EQ(out, d.bits);
+    EXPECT_EQ(GetDIBits(c.dc(), bm, 3, 1, out.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS), 0);
+    DeleteObject(bm);
+}
+
+}  // namespace
