@@ -557,7 +557,10 @@ HWND resolveWindow(const std::string& word, std::string* error) {
 
 void registerCommand(const std::string& name, CommandFactory factory) { commands()[name] = std::move(factory); }
 
+void registerControlCommands();
+
 bool loadScenario(const std::string& path, std::vector<Step>* steps, std::string* error) {
+    registerControlCommands();  // menus, dialogs and file pickers
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read " + path;
