@@ -4,6 +4,7 @@
 
 #include "backend/backend.h"
 #include "core/handles.h"
+#include "gdi/window_dc.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
 #include "user/window_state.h"
@@ -81,6 +82,7 @@ void freeTree(HWND hwnd) {
     if (w->native) backend::current().destroyWindow(w->native);
     if (w->menu && isTopLevel(w) && hooks().destroyMenu) hooks().destroyMenu(w->menu);
     unlinkFromParent(w);
+    gdi::windowDestroyed(hwnd);  // DCs still held on it must not draw into a freed surface
     windowTable().remove(hwnd);
 }
 
