@@ -71,7 +71,7 @@ inline COLORREF testColor(int x, int y, int bitCount) {
     return RGB(x * 40 + 3, y * 60 + 5, (x * y * 13) & 0xFF);
 }
 
-// Uncompressed pixels of the test picture in the spec's format.
+// Uncompressed pixels of the test picture in the layout its DibSpec describes.
 inline DibBytes testDib(const DibSpec& s) {
     DibBytes d;
     d.info = dibHeader(s);
