@@ -51,6 +51,8 @@ test)
     # a short libFuzzer run over the X file reader and the image decoders
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -DMURRELIN_FUZZ=ON -DMURRELIN_TESTS=OFF -DFUZZ_SECONDS=2 >/dev/null
     cmake --build build/fuzz --target d3dxfiles_fuzz_smoke -j "$jobs"
+    cmake --build build/fuzz --target fuzz_model3ds_reader -j "$jobs"
+    build/fuzz/fuzz/formats/fuzz_model3ds_reader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
     ;;
 bench)
     install_missing
