@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "ImageFiles.h"
 
 #include <algorithm>
@@ -88,7 +89,9 @@ Bytes makePgm(int width, int height, const std::vector<uint8_t>& pixels, int max
     return bytes;
 }
 
-std::string writeFile(const std::string& name, const Bytes& bytes) {
+// Into the process's own scratch folder: test cases run in parallel.
+std::string writeFile(const std::string& fileName, const Bytes& bytes) {
+    const std::string name = ::testing::TempDir() + fileName;
     FILE* f = std::fopen(name.c_str(), "wb");
     if (f) {
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

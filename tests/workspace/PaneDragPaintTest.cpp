@@ -215,9 +215,7 @@ struct ScrollCase {
     int expected;
 };
 
-// Disabled until its set-up is made deterministic: in a fresh build tree the bar's
-// maximum sometimes reads 30 (no image size yet) instead of the image's extent.
-TEST_F(PaneTest, DISABLED_ScrollCodesMoveAndClampThePosition) {
+TEST_F(PaneTest, ScrollCodesMoveAndClampThePosition) {
     openImage(1000, 1000);
     RECT client;
     GetClientRect(paneHwnd, &client);
