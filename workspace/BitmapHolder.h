@@ -35,6 +35,10 @@ public:
     HBITMAP loadResourceBitmap(HINSTANCE module, const char* name);
     // The open-image dialog; the returned path is the caller's to free (delete[]).
     char* openImageDialog(HWND owner);
+    // Dialogs that only name a file and touch none of the holder's fields.
+    char* openAviDialog(HWND owner);
+    char* openSavDialog(HWND owner);
+    char* open3dsDialog(HWND owner);
 
     BYTE* bits;
     HGLOBAL fileBlock;
