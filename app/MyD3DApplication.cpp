@@ -5,6 +5,7 @@
 
 #include "Diagnostics.h"
 #include "MediaFiles.h"
+#include "ProcessOptions.h"
 #include "StringUtilities.h"
 #include "TextureFont.h"
 
@@ -12,7 +13,6 @@ CMyD3DApplication theApp;
 
 namespace {
 
-const float kTrackballSphereRadius = 0.85f;
 const D3DCOLOR kViewBackground = D3DCOLOR_XRGB(0, 0, 255);
 
 }  // namespace
@@ -43,23 +43,10 @@ CMyD3DApplication::CMyD3DApplication()
     materials = nullptr;
     markerMaterials = nullptr;
     adjacency = nullptr;
+    meshMaterials = nullptr;
 }
 
 CMyD3DApplication::~CMyD3DApplication() {}
-
-// The scene hooks below hold only the framework's part of the scene: the
-// trackball follows the view's size, and the view is cleared each frame.
-
-HRESULT CMyD3DApplication::InitOnce() { return S_OK; }
-
-HRESULT CMyD3DApplication::CreateDeviceResources() { return S_OK; }
-
-HRESULT CMyD3DApplication::RestoreDeviceResources() {
-    trackball.SetWindow(static_cast<int>(backBufferDesc.Width), static_cast<int>(backBufferDesc.Height),
-                        kTrackballSphereRadius);
-    trackball.SetTranslationRadius(meshRadius);
-    return S_OK;
-}
 
 HRESULT CMyD3DApplication::UpdateFrame() { return S_OK; }
 
@@ -67,14 +54,6 @@ HRESULT CMyD3DApplication::RenderScene() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kViewBackground, 1.0f, 0);
     return S_OK;
 }
-
-HRESULT CMyD3DApplication::InvalidateDeviceResources() { return S_OK; }
-
-HRESULT CMyD3DApplication::DestroyDeviceResources() { return S_OK; }
-
-HRESULT CMyD3DApplication::ShutdownApp() { return S_OK; }
-
-HRESULT CMyD3DApplication::RefreshMeshFromPoints() { return S_OK; }
 
 LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     trackball.HandleMouse(hWnd, message, wParam, lParam);

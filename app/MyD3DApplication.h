@@ -6,9 +6,13 @@
 #include <d3dx9.h>
 
 #include "D3DApplication.h"
+#include "MeshOpenResult.h"
+#include "MeshSlot.h"
+#include "MeshSnapshot.h"
 #include "Trackball.h"
 
 class CTextureFont;
+class BitmapHolder;
 
 class CMyD3DApplication : public CD3DApplication {
 public:
@@ -28,6 +32,39 @@ public:
 
     // The image pane asks for this after its points changed.
     HRESULT RefreshMeshFromPoints();
+
+    // Strips and vertex markers.
+    HRESULT PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot);
+    HRESULT CreateVertexMarkers(int n);
+    HRESULT LoadMarkerMesh(ID3DXMesh** mesh, ID3DXBuffer** markerAdjacency);
+    HRESULT PrepareMarkerStrips(ID3DXMesh* markerMesh, DWORD options, MeshSlot* slot, int k);
+
+    // Mesh loading and textures.
+    HRESULT LoadMeshX(ID3DXMesh** mesh, ID3DXBuffer** meshAdjacency);
+    static HRESULT LoadTexture(IDirect3DDevice9* targetDevice, const char* name, IDirect3DTexture9** texture);
+    void ApplyBitmapTexture();
+
+    // Texture coordinates from the points, device copies and .x saving.
+    HRESULT UpdateDeviceMeshes(MeshSlot* slot);
+    HRESULT SaveMeshX(ID3DXMesh* mesh);
+
+    // Planar mapping of the vertices onto the image.
+    HRESULT MapTextureCoordinates(MeshSlot* slot);
+
+    // Conversion between 3DS records and meshes.
+    int BuildMeshFrom3ds();
+    HRESULT MeshTo3dsRecord(MeshSlot* slot);
+
+    // The file commands' entries. Each reads and checks the file before the
+    // current mesh is released; on failure the mesh, points, edges and image
+    // stay as they were. On success meshFileName holds the path.
+    MeshOpenResult OpenMeshX(const char* path);
+    MeshOpenResult Open3dsFile(const char* path);
+    // Saves the current mesh as a .3ds file: false when nothing could be written.
+    bool SaveMesh3ds(const char* path);
+    // Rebuilds the scene after a mesh option changed, keeping the current mesh,
+    // the points and the markers.
+    HRESULT RebuildScene();
 
     char meshFileName[512];
     char initialDirectory[512];
@@ -53,6 +90,32 @@ public:
     D3DMATERIAL9* materials;
     D3DMATERIAL9* markerMaterials;
     ID3DXBuffer* adjacency;
+    MeshSlot meshSlot;
+    MeshSlot spareMeshSlots[2];  // kept beside the displayed one, never used
+
+    // The mesh as it stood when its device objects were last destroyed, so that
+    // re-creating them keeps it (and the user's edits) instead of reading the
+    // file again.
+    MeshSnapshot keptMesh;
+    // A file read by OpenMeshX, waiting for CreateDeviceResources to take it.
+    PendingMeshFile pendingMeshFile;
+
+private:
+    HRESULT ReadMeshFile(const char* name, PendingMeshFile* file);
+    HRESULT InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** mesh);
+    HRESULT RestoreKeptMesh(ID3DXMesh** mesh);
+    HRESULT ConvertToWorkingFormat(ID3DXMesh** mesh);
+    HRESULT AllocateMaterialArrays(DWORD count);
+    void SetMaterialTexture(DWORD i, const char* name);
+    void FreeMaterialArrays();
+    void ShowImageOfMaterial(const char* name);
+    void CloseImageOfMesh();
+    void RepaintImagePane();
+    BitmapHolder* ActiveBitmap() const;
+    // The shown image's width and height; false when there is no image of some size.
+    bool ImageSizeOfPane(float* width, float* height) const;
+    // Writes u = x / W, v = y / H + vShift from point k into vertex k of the mesh.
+    HRESULT WritePointsIntoMesh(ID3DXMesh* mesh, float vShift);
 };
 
 extern CMyD3DApplication theApp;

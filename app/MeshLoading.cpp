@@ -1,0 +1,245 @@
+// Loading a .x mesh: its materials and textures, the pane's image, one point
+// per vertex and three edges per triangle, the bounding sphere, and the
+// working vertex format. Also the checked open of a new .x file.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "ImageGroup.h"
+#include "InterfaceRelease.h"
+#include "MediaFiles.h"
+#include "MeshVertexLayout.h"
+#include "MyD3DApplication.h"
+#include "ProcessOptions.h"
+#include "StringUtilities.h"
+
+namespace {
+
+const DWORD kStandardFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+const double kMarkerScaleDivisor = 1.72733;
+
+// The faces name only vertices the mesh has.
+bool IndicesInRange(ID3DXMesh* mesh) {
+    void* indices = nullptr;
+    if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices))) return false;
+    const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+    const DWORD vertexCount = mesh->GetNumVertices();
+    const size_t indexCount = static_cast<size_t>(mesh->GetNumFaces()) * 3;
+    bool inRange = true;
+    for (size_t i = 0; i < indexCount && inRange; ++i) inRange = IndexAt(indices, wide, i) < vertexCount;
+    mesh->UnlockIndexBuffer();
+    return inRange;
+}
+
+void RecordVertexFormat(ImageGroup* group, ID3DXMesh* mesh) {
+    D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+    if (!group || FAILED(mesh->GetDeclaration(declaration))) return;
+    const int capacity = static_cast<int>(sizeof(group->vertexFormat.elements) / sizeof(group->vertexFormat.elements[0]));
+    const int count = std::min(static_cast<int>(D3DXGetDeclLength(declaration)), capacity);
+    group->vertexFormat.elementCount = count;
+    for (int i = 0; i < count; ++i) group->vertexFormat.elements[i] = declaration[i];
+}
+
+}  // namespace
+
+HRESULT CMyD3DApplication::ReadMeshFile(const char* name, PendingMeshFile* file) {
+    char path[512];
+    HRESULT result = LocateMediaFile(path, sizeof(path), name);
+    if (FAILED(result)) return result;
+    result = D3DXLoadMeshFromXA(path, D3DXMESH_SYSTEMMEM, device, &file->adjacency, &file->materials, nullptr,
+                                &file->materialCount, &file->mesh);
+    if (FAILED(result)) {
+        file->release();
+        return result;
+    }
+    MeshVertexLayout layout;
+    if (!MeshVertexLayout::describe(file->mesh, &layout) || !IndicesInRange(file->mesh)) {
+        file->release();
+        return D3DXERR_INVALIDMESH;
+    }
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::LoadMeshX(ID3DXMesh** mesh, ID3DXBuffer** meshAdjacency) {
+    *mesh = nullptr;
+    *meshAdjacency = nullptr;
+    meshReady = 0;
+    if (!pendingMeshFile.holdsMesh()) {
+        const HRESULT read = ReadMeshFile(meshFileName, &pendingMeshFile);
+        if (FAILED(read)) return read;
+    }
+    const HRESULT installed = InstallLoadedMesh(pendingMeshFile, mesh);
+    if (SUCCEEDED(installed)) {
+        *meshAdjacency = pendingMeshFile.adjacency;
+        pendingMeshFile.adjacency = nullptr;
+    }
+    pendingMeshFile.release();
+    return installed;
+}
+
+HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** out) {
+    ID3DXMesh* mesh = file.mesh;
+    file.mesh = nullptr;
+    const D3DXMATERIAL* fileMaterials =
+        file.materials ? static_cast<const D3DXMATERIAL*>(file.materials->GetBufferPointer()) : nullptr;
+    const DWORD count = fileMaterials ? file.materialCount : 0;
+    if (FAILED(AllocateMaterialArrays(count))) {
+        mesh->Release();
+        return E_OUTOFMEMORY;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const char* name = fileMaterials[i].pTextureFilename;
+        if (name && name[0]) {
+            SetMaterialTexture(i, name);
+            textureFileName.set(name);
+            ShowImageOfMaterial(name);
+        } else {
+            CloseImageOfMesh();
+        }
+    }
+    const bool firstTextured = count > 0 && fileMaterials[0].pTextureFilename && fileMaterials[0].pTextureFilename[0];
+
+    RecordVertexFormat(imageGroup, mesh);
+    MeshVertexLayout layout;
+    MeshVertexLayout::describe(mesh, &layout);
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    HRESULT result = mesh->LockVertexBuffer(D3DLOCK_NOSYSLOCK, &vertices);
+    if (SUCCEEDED(result) && SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_NOSYSLOCK, &indices))) {
+        float width = 0.0f, height = 0.0f;
+        // Without an image of some size there is nothing to place the points on.
+        const bool placePoints = ImageSizeOfPane(&width, &height) && imageGroup && firstTextured;
+        if (imageGroup) imageGroup->clearEdges();
+        if (placePoints) {
+            const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+            for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
+                const int a = static_cast<int>(IndexAt(indices, wide, 3 * f));
+                const int b = static_cast<int>(IndexAt(indices, wide, 3 * f + 1));
+                const int c = static_cast<int>(IndexAt(indices, wide, 3 * f + 2));
+                imageGroup->addEdge(a, b);
+                imageGroup->addEdge(a, c);
+                imageGroup->addEdge(b, c);
+            }
+        }
+        mesh->UnlockIndexBuffer();
+
+        const DWORD vertexCount = mesh->GetNumVertices();
+        result = D3DXComputeBoundingSphere(reinterpret_cast<const D3DXVECTOR3*>(layout.position(vertices, 0)),
+                                           vertexCount, layout.stride, &meshCentre, &meshRadius);
+        markerScale = static_cast<float>(static_cast<double>(meshRadius) * 0.1 / kMarkerScaleDivisor);
+        if (imageGroup) imageGroup->removeAllPoints();
+        if (placePoints) {
+            PointRecord point;
+            point.x = 0.0f;
+            point.y = 0.0f;
+            for (DWORD k = 0; k < vertexCount; ++k) {
+                if (layout.hasTexCoord()) {
+                    const float* uv = layout.texCoord(vertices, k);
+                    point.x = width * uv[0];
+                    point.y = height * (1.0f + uv[1]);
+                    point.u = uv[0];
+                    point.v = uv[1];
+                }
+                imageGroup->addPoint(point);
+            }
+        }
+        meshReady = 1;
+        mesh->UnlockVertexBuffer();
+    } else if (SUCCEEDED(result)) {
+        mesh->UnlockVertexBuffer();
+        result = E_FAIL;
+    }
+    if (imageGroup && imageGroup->getActiveWindow()) imageGroup->getActiveWindow()->zoom = 1.0f;
+    if (FAILED(result)) {
+        mesh->Release();
+        return result;
+    }
+
+    const bool hadNormals = layout.hasNormal();
+    result = ConvertToWorkingFormat(&mesh);
+    if (FAILED(result)) return result;
+    if (!hadNormals) D3DXComputeNormals(mesh, nullptr);
+    *out = mesh;
+    texCoordsValid = 1;
+    RepaintImagePane();
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::ConvertToWorkingFormat(ID3DXMesh** mesh) {
+    MeshVertexLayout layout;
+    MeshVertexLayout::describe(*mesh, &layout);
+    const DWORD fvf = (*mesh)->GetFVF();
+    ID3DXMesh* converted = nullptr;
+    HRESULT result = S_OK;
+    if (forceStandardFvf) {
+        if (fvf == kStandardFvf) return S_OK;
+        result = (*mesh)->CloneMeshFVF((*mesh)->GetOptions(), kStandardFvf, device, &converted);
+    } else {
+        if (layout.hasNormal()) return S_OK;
+        if (fvf != 0) {
+            result = (*mesh)->CloneMeshFVF((*mesh)->GetOptions(), fvf | D3DFVF_NORMAL, device, &converted);
+        } else {
+            D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+            result = (*mesh)->GetDeclaration(declaration);
+            const UINT length = D3DXGetDeclLength(declaration);
+            if (SUCCEEDED(result) && length + 1 >= MAX_FVF_DECL_SIZE) result = E_FAIL;
+            if (SUCCEEDED(result)) {
+                declaration[length + 1] = declaration[length];
+                declaration[length] = {0, static_cast<WORD>((*mesh)->GetNumBytesPerVertex()), D3DDECLTYPE_FLOAT3,
+                                       D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0};
+                result = (*mesh)->CloneMesh((*mesh)->GetOptions(), declaration, device, &converted);
+            }
+        }
+    }
+    releaseAndClear(*mesh);
+    if (FAILED(result)) return result;
+    *mesh = converted;
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::RestoreKeptMesh(ID3DXMesh** mesh) {
+    *mesh = nullptr;
+    HRESULT result = keptMesh.rebuild(device, mesh);
+    if (FAILED(result)) return result;
+    MeshVertexLayout layout;
+    MeshVertexLayout::describe(*mesh, &layout);
+    const bool hadNormals = layout.hasNormal();
+    result = ConvertToWorkingFormat(mesh);
+    if (FAILED(result)) return result;
+    if (!hadNormals) D3DXComputeNormals(*mesh, nullptr);
+    const DWORD count = static_cast<DWORD>(keptMesh.materials.size());
+    result = AllocateMaterialArrays(count);
+    if (FAILED(result)) {
+        releaseAndClear(*mesh);
+        return result;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const SnapshotMaterial& kept = keptMesh.materials[i];
+        meshMaterials[i].MatD3D = kept.material;
+        materials[i] = kept.material;
+        materials[i].Ambient = materials[i].Diffuse;
+        if (kept.hasTextureFile) SetMaterialTexture(i, kept.textureFile.c_str());
+    }
+    keptMesh.clear();
+    return S_OK;
+}
+
+MeshOpenResult CMyD3DApplication::OpenMeshX(const char* path) {
+    PendingMeshFile file;
+    if (!path || FAILED(ReadMeshFile(path, &file))) return MeshOpenResult::Unreadable;
+    pendingMeshFile.release();
+    pendingMeshFile = file;
+    if (path != meshFileName) CopyStringChars(meshFileName, path, sizeof(meshFileName));
+    keptMesh.clear();
+    meshOpened = 1;
+    InvalidateDeviceResources();
+    meshSlot.freeArray();
+    DestroyDeviceResources();
+    const HRESULT created = CreateDeviceResources();
+    pendingMeshFile.release();
+    if (created == S_OK && meshSlot.systemMesh)
+        CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));
+    RestoreDeviceResources();
+    return created == S_OK && meshSlot.systemMesh ? MeshOpenResult::Opened : MeshOpenResult::Unreadable;
+}

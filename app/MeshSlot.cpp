@@ -1,0 +1,79 @@
+#include "MeshSlot.h"
+
+#include <new>
+
+#include "InterfaceRelease.h"
+
+MeshSlot::MeshSlot()
+    : markerCount(0),
+      systemMesh(nullptr),
+      markerSystemMeshes(nullptr),
+      deviceMesh(nullptr),
+      markerDeviceMeshes(nullptr),
+      vertexBuffer(nullptr),
+      strips(nullptr),
+      stripCount(0),
+      markerStrips(nullptr),
+      markerStripCounts(nullptr) {}
+
+void MeshSlot::releaseInterfaces() {
+    releaseAndClear(deviceMesh);
+    if (!markerDeviceMeshes) return;
+    for (int i = 0; i < markerCount; ++i) releaseAndClear(markerDeviceMeshes[i]);
+}
+
+void MeshSlot::freeArray() {
+    delete[] markerDeviceMeshes;
+    markerDeviceMeshes = nullptr;
+}
+
+void MeshSlot::releaseAll() {
+    releaseAndClear(systemMesh);
+    releaseAndClear(deviceMesh);
+    vertexBuffer = nullptr;
+    if (markerSystemMeshes) {
+        for (int i = 0; i < markerCount; ++i) {
+            releaseAndClear(markerSystemMeshes[i]);
+            if (markerDeviceMeshes) releaseAndClear(markerDeviceMeshes[i]);
+        }
+        for (int i = 0; i < markerCount; ++i) {
+            if (markerStrips && markerStrips[i]) {
+                for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
+                delete[] markerStrips[i];
+                markerStrips[i] = nullptr;
+            }
+            if (markerStripCounts) markerStripCounts[i] = 0;
+        }
+    }
+    for (DWORD s = 0; s < stripCount; ++s) strips[s].release();
+    delete[] strips;
+    strips = nullptr;
+    stripCount = 0;
+}
+
+void MeshSlot::deleteMarkerArrays() {
+    delete[] markerSystemMeshes;
+    markerSystemMeshes = nullptr;
+    delete[] markerDeviceMeshes;
+    markerDeviceMeshes = nullptr;
+    delete[] markerStrips;
+    markerStrips = nullptr;
+    delete[] markerStripCounts;
+    markerStripCounts = nullptr;
+    markerCount = 0;
+}
+
+bool MeshSlot::allocateMarkerArrays(int count) {
+    deleteMarkerArrays();
+    if (count < 0) count = 0;
+    markerSystemMeshes = new (std::nothrow) ID3DXMesh*[count]();
+    markerDeviceMeshes = new (std::nothrow) ID3DXMesh*[count]();
+    markerStrips = new (std::nothrow) StripEntry*[count]();
+    markerStripCounts = new (std::nothrow) DWORD[count]();
+    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts) {
+        deleteMarkerArrays();
+        return false;
+    }
+    markerCount = count;
+    return true;
+}

@@ -1,0 +1,251 @@
+// Between 3DS object records and the displayed mesh: building the mesh from a
+// record the reader filled, filling a record from the mesh for saving, and the
+// checked open and the save of .3ds files.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Diagnostics.h"
+#include "ImageGroup.h"
+#include "InterfaceRelease.h"
+#include "MeshOptions.h"
+#include "MeshVertexLayout.h"
+#include "Model3dsFile.h"
+#include "ModelRecord.h"
+#include "ModelRecordDisposal.h"
+#include "MyD3DApplication.h"
+#include "ProcessOptions.h"
+
+namespace {
+
+const DWORD kStandardFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+const double kMarkerScaleDivisor = 1.72733;
+const int32_t kMaxSixteenBitVertices = 65535;
+
+struct StandardVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+
+float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+// A record the mesh can be built from: vertices and faces present, every face
+// naming a vertex, and no more vertices than 16-bit indices reach.
+bool RecordMakesMesh(const ObjectRecord& record) {
+    if (record.vertexCount <= 0 || record.faceCount <= 0 || !record.vertices || !record.faces) return false;
+    if (record.vertexCount > kMaxSixteenBitVertices) return false;
+    const size_t indexCount = static_cast<size_t>(record.faceCount) * 3;
+    for (size_t i = 0; i < indexCount; ++i)
+        if (record.faces[i] >= static_cast<uint32_t>(record.vertexCount)) return false;
+    return true;
+}
+
+// The last material's texture file, or null; the name is read no further than its field.
+const char* TextureOfRecord(const ObjectRecord& record, char* name, size_t size) {
+    if (record.materialCount < 1 || record.materialCount > kMaxMaterials) return nullptr;
+    const char* field = record.materials[record.materialCount - 1].textureFile;
+    size_t length = 0;
+    while (length < sizeof(record.materials[0].textureFile) && length + 1 < size && field[length]) ++length;
+    if (length == 0) return nullptr;
+    std::memcpy(name, field, length);
+    name[length] = 0;
+    return name;
+}
+
+ObjectRecord& AppendScratchRecord() {
+    scratchObjectRecord = new ObjectRecord();
+    theModel.objects.push_back(*scratchObjectRecord);
+    currentObject = &theModel.objects.front();
+    return theModel.objects.front();
+}
+
+}  // namespace
+
+void DisposeModelRecord() {
+    if (!theModel.objects.empty()) {
+        freeObjectArrays(theModel.objects.front());
+        theModel.objects.erase(theModel.objects.begin());
+    }
+    delete scratchObjectRecord;
+    scratchObjectRecord = nullptr;
+    currentObject = theModel.objects.empty() ? nullptr : &theModel.objects.front();
+}
+
+int CMyD3DApplication::BuildMeshFrom3ds() {
+    meshReady = 0;
+    if (theModel.objects.empty()) {
+        ShowErrorBox("Error file is empty");
+        return -1;
+    }
+    const ObjectRecord& record = theModel.objects.front();
+    if (!RecordMakesMesh(record)) return -1;
+    const DWORD vertexCount = static_cast<DWORD>(record.vertexCount);
+    const DWORD faceCount = static_cast<DWORD>(record.faceCount);
+    ID3DXMesh* mesh = nullptr;
+    if (FAILED(D3DXCreateMeshFVF(faceCount, vertexCount, D3DXMESH_SYSTEMMEM, kStandardFvf, device, &mesh))) return -1;
+
+    StandardVertex* vertices = nullptr;
+    WORD* indices = nullptr;
+    DWORD* attributes = nullptr;
+    if (FAILED(mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices))) ||
+        FAILED(mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&indices))) ||
+        FAILED(mesh->LockAttributeBuffer(0, &attributes))) {
+        mesh->Release();
+        return -1;
+    }
+    // Vertices past the record's coordinates start at (0, 0).
+    const DWORD uvPairs = record.uvs && record.uvCount > 0 ? static_cast<DWORD>(record.uvCount) : 0;
+    for (DWORD i = 0; i < vertexCount; ++i) {
+        StandardVertex& vertex = vertices[i];
+        vertex = StandardVertex();
+        vertex.x = record.vertices[3 * i];
+        vertex.y = record.vertices[3 * i + 1];
+        vertex.z = record.vertices[3 * i + 2];
+        if (i < uvPairs) {
+            vertex.u = record.uvs[2 * i];
+            vertex.v = record.uvs[2 * i + 1];
+        }
+    }
+    for (DWORD i = 0; i < faceCount * 3; ++i) indices[i] = static_cast<WORD>(record.faces[i]);
+    for (DWORD f = 0; f < faceCount; ++f) attributes[f] = 0;
+    mesh->UnlockAttributeBuffer();
+    mesh->UnlockIndexBuffer();
+    mesh->UnlockVertexBuffer();
+
+    AllocateMaterialArrays(1);
+    char name[sizeof(record.materials[0].textureFile) + 1];
+    const char* texture = TextureOfRecord(record, name, sizeof(name));
+    if (texture) {
+        SetMaterialTexture(0, texture);
+        textureFileName.set(texture);
+        ShowImageOfMaterial(texture);
+    } else {
+        CloseImageOfMesh();
+    }
+
+    if (SUCCEEDED(mesh->LockVertexBuffer(D3DLOCK_NOSYSLOCK, reinterpret_cast<void**>(&vertices)))) {
+        float width = 0.0f, height = 0.0f;
+        const bool placePoints = texture && imageGroup && ImageSizeOfPane(&width, &height);
+        if (imageGroup) {
+            imageGroup->clearEdges();
+            imageGroup->removeAllPoints();
+        }
+        if (placePoints) {
+            for (DWORD f = 0; f < faceCount; ++f) {
+                const int a = static_cast<int>(record.faces[3 * f]);
+                const int b = static_cast<int>(record.faces[3 * f + 1]);
+                const int c = static_cast<int>(record.faces[3 * f + 2]);
+                imageGroup->addEdge(a, b);
+                imageGroup->addEdge(a, c);
+                imageGroup->addEdge(b, c);
+            }
+            PointRecord point;
+            for (DWORD k = 0; k < vertexCount; ++k) {
+                point.u = vertices[k].u;
+                point.v = vertices[k].v;
+                point.x = width * point.u;
+                point.y = height * point.v;
+                imageGroup->addPoint(point);
+            }
+        }
+        meshReady = 1;
+        if (imageGroup && imageGroup->getActiveWindow()) imageGroup->getActiveWindow()->zoom = 1.0f;
+        D3DXComputeBoundingSphere(reinterpret_cast<const D3DXVECTOR3*>(&vertices[0].x), vertexCount,
+                                  sizeof(StandardVertex), &meshCentre, &meshRadius);
+        markerScale = static_cast<float>(static_cast<double>(meshRadius) * 0.1 / kMarkerScaleDivisor);
+        mesh->UnlockVertexBuffer();
+    }
+    D3DXComputeNormals(mesh, nullptr);
+    if (SUCCEEDED(PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot))) RepaintImagePane();
+    mesh->Release();
+    meshReady = 1;
+    texCoordsValid = 1;
+    return 0;
+}
+
+HRESULT CMyD3DApplication::MeshTo3dsRecord(MeshSlot* slot) {
+    ObjectRecord& record = AppendScratchRecord();
+    record.materialCount = 1;
+    const char* name = textureFileName.get();
+    const size_t field = sizeof(record.materials[0].textureFile);
+    std::strncpy(record.materials[0].textureFile, name ? name : "", field - 1);
+    record.materials[0].textureFile[field - 1] = 0;
+
+    if (!slot || !slot->systemMesh) return S_OK;
+    ID3DXMesh* mesh = slot->systemMesh;
+    releaseAndClear(slot->deviceMesh);
+    if (FAILED(CloneWithOwnLayout(mesh, meshPoolFlags | D3DXMESH_VB_WRITEONLY, device, &slot->deviceMesh))) return S_OK;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    if (FAILED(mesh->GetVertexBuffer(&buffer))) return S_OK;
+    slot->vertexBuffer = buffer;
+    buffer->Release();
+
+    MeshVertexLayout layout;
+    void* vertices = nullptr;
+    if (MeshVertexLayout::describe(mesh, &layout) && SUCCEEDED(mesh->LockVertexBuffer(D3DLOCK_NOSYSLOCK, &vertices))) {
+        const DWORD n = mesh->GetNumVertices();
+        record.uvs = new (std::nothrow) float[2 * static_cast<size_t>(n)];
+        record.vertices = new (std::nothrow) float[3 * static_cast<size_t>(n)];
+        if (record.uvs && record.vertices) {
+            record.uvCount = record.vertexCount = static_cast<int32_t>(n);
+            for (DWORD k = 0; k < n; ++k) {
+                const float* position = layout.position(vertices, k);
+                for (int axis = 0; axis < 3; ++axis) record.vertices[3 * k + axis] = position[axis];
+                const float* uv = layout.hasTexCoord() ? layout.texCoord(vertices, k) : nullptr;
+                record.uvs[2 * k] = uv ? FiniteOrZero(uv[0]) : 0.0f;
+                record.uvs[2 * k + 1] = uv ? FiniteOrZero(uv[1]) : 0.0f;
+            }
+        }
+        mesh->UnlockVertexBuffer();
+    }
+    void* indices = nullptr;
+    if (SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_NOSYSLOCK, &indices))) {
+        const DWORD m = mesh->GetNumFaces();
+        const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+        record.faces = new (std::nothrow) uint32_t[3 * static_cast<size_t>(m)];
+        if (record.faces) {
+            record.faceCount = static_cast<int32_t>(m);
+            for (size_t i = 0; i < 3 * static_cast<size_t>(m); ++i) record.faces[i] = IndexAt(indices, wide, i);
+        }
+        mesh->UnlockIndexBuffer();
+    }
+    return S_OK;
+}
+
+MeshOpenResult CMyD3DApplication::Open3dsFile(const char* path) {
+    if (!modelFile.openInput(path)) return MeshOpenResult::CannotOpen;
+    ObjectRecord& record = AppendScratchRecord();
+    modelFile.load();
+    modelFile.closeInput();
+    MeshOpenResult verdict = MeshOpenResult::Opened;
+    if (modelFile.lastLoadDamaged())
+        verdict = MeshOpenResult::Unreadable;
+    else if (record.vertexCount <= 0 || record.faceCount <= 0)
+        verdict = MeshOpenResult::Empty;
+    else if (!RecordMakesMesh(record))
+        verdict = MeshOpenResult::Unreadable;
+    if (verdict != MeshOpenResult::Opened) {
+        DisposeModelRecord();
+        return verdict;
+    }
+    meshOpened = 1;
+    InvalidateDeviceResources();
+    meshSlot.freeArray();
+    DestroyDeviceResources();
+    keptMesh.clear();
+    BuildMeshFrom3ds();
+    if (meshSlot.systemMesh) CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));
+    RestoreDeviceResources();
+    DisposeModelRecord();
+    return meshSlot.systemMesh ? MeshOpenResult::Opened : MeshOpenResult::Unreadable;
+}
+
+bool CMyD3DApplication::SaveMesh3ds(const char* path) {
+    if (!modelFile.openOutput(path)) return false;
+    MeshTo3dsRecord(&meshSlot);
+    const int saved = modelFile.save();
+    DisposeModelRecord();
+    const bool complete = modelFile.closeOutput();
+    return saved == 0 && complete;
+}

@@ -1,0 +1,112 @@
+// The scene's device objects: the displayed mesh with its strips, the fixed
+// render state, the light and the projection, and their release in the
+// framework's order.
+#include <cfloat>
+#include <cmath>
+
+#include "ImageGroup.h"
+#include "InterfaceRelease.h"
+#include "MyD3DApplication.h"
+#include "ProcessOptions.h"
+
+namespace {
+
+const float kTrackballSphereRadius = 0.85f;
+
+D3DLIGHT9 SceneLight() {
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse.r = light.Diffuse.g = light.Diffuse.b = 1.0f;
+    light.Ambient.r = light.Ambient.g = light.Ambient.b = 0.3f;
+    D3DXVECTOR3 direction(0.3f, -1.0f, 1.0f);
+    D3DXVec3Normalize(reinterpret_cast<D3DXVECTOR3*>(&light.Direction), &direction);
+    light.Range = std::sqrt(FLT_MAX);
+    return light;
+}
+
+}  // namespace
+
+HRESULT CMyD3DApplication::InitOnce() {
+    SetClassLongA(d3dWindow, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_SIZEALL))));
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::CreateDeviceResources() {
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* loadedAdjacency = nullptr;
+    bool keptMarkers = false;
+    if (!pendingMeshFile.holdsMesh() && !keptMesh.empty()) {
+        if (FAILED(RestoreKeptMesh(&mesh))) return S_OK;
+        keptMarkers = meshSlot.markerCount > 0;
+    } else if (FAILED(LoadMeshX(&mesh, &loadedAdjacency))) {
+        return S_OK;
+    }
+    releaseAndClear(adjacency);
+    adjacency = loadedAdjacency;
+    const HRESULT prepared = PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot);
+    mesh->Release();
+    if (SUCCEEDED(prepared) && keptMarkers && meshSlot.systemMesh)
+        CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));
+    return prepared;
+}
+
+HRESULT CMyD3DApplication::RestoreDeviceResources() {
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    const D3DLIGHT9 light = SceneLight();
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+
+    trackball.SetWindow(static_cast<int>(backBufferDesc.Width), static_cast<int>(backBufferDesc.Height),
+                        kTrackballSphereRadius);
+    trackball.SetTranslationRadius(meshRadius);
+
+    D3DXMATRIXA16 projection;
+    const float aspect = static_cast<float>(backBufferDesc.Width) / static_cast<float>(backBufferDesc.Height);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, aspect, meshRadius / 64.0f, meshRadius * 200.0f);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+
+    UpdateDeviceMeshes(&meshSlot);
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::InvalidateDeviceResources() {
+    meshSlot.releaseInterfaces();
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::DestroyDeviceResources() {
+    // Kept unless a newly read file is about to take its place.
+    if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
+    FreeMaterialArrays();
+    if (markerTextures) {
+        for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
+    }
+    delete[] markerTextures;
+    markerTextures = nullptr;
+    delete[] markerMaterials;
+    markerMaterials = nullptr;
+    meshSlot.releaseAll();
+    materialCount = 0;
+    markerMaterialCount = 0;
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::ShutdownApp() {
+    pendingMeshFile.release();
+    keptMesh.clear();
+    releaseAndClear(adjacency);
+    return S_OK;
+}
+
+HRESULT CMyD3DApplication::RebuildScene() {
+    InvalidateDeviceResources();
+    meshSlot.freeArray();
+    DestroyDeviceResources();
+    const HRESULT created = CreateDeviceResources();
+    RestoreDeviceResources();
+    return created;
+}
