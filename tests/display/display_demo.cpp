@@ -1,5 +1,6 @@
 // A small program for the display smoke test: a frame with a menu whose item opens a
-// message box, showing which button answered it; Esc ends it.
+// message box, showing which button answered it; a finished resize by the user is told
+// in the title; Esc ends it.
 #include <windows.h>
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 constexpr UINT kAsk = 1;
 constexpr UINT kExit = 2;
 const char* answer = "none yet";
+int sizeMovesBegun = 0;
+int sizeMovesEnded = 0;
 
 LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -18,6 +21,20 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (LOWORD(wParam) == kExit) DestroyWindow(hwnd);
         return 0;
+    case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{250, 200};
+        return 0;
+    case WM_ENTERSIZEMOVE: ++sizeMovesBegun; return 0;
+    case WM_EXITSIZEMOVE: {
+        ++sizeMovesEnded;
+        RECT client;
+        GetClientRect(hwnd, &client);
+        char title[96];
+        wsprintfA(title, "Display Demo sized %d/%d to %dx%d", sizeMovesBegun, sizeMovesEnded, static_cast<int>(client.right),
+                  static_cast<int>(client.bottom));
+        SetWindowTextA(hwnd, title);
+        return 0;
+    }
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) DestroyWindow(hwnd);
         return 0;
