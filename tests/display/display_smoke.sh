@@ -2,8 +2,9 @@
 # Smoke test of the SDL display on a virtual X server: the real program and a small demo
 # are first run headless through a scenario that saves each window's pixels and the
 # window tree after every step; then they run on the display, where xdotool repeats the
-# steps (menu, menu item, toolbar button, message-box button, Esc) at the same screen
-# places and each window on the screen must come to show the same pixels.
+# steps (menu, menu item, toolbar button, drop-down list, message-box button, Esc) at the
+# same screen places and each window on the screen must come to show the same pixels.
+# The demo is also resized the way a user would.
 # Usage: display_smoke.sh PROGRAM DEMO SCENARIO_FOLDER
 set -u
 program=$1 demo=$2 scenarios=$3
@@ -160,7 +161,8 @@ if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
     finish murrelin
 fi
 
-# --- the demo: a menu item opening a message box, its Cancel button, Esc -----------
+# --- the demo: a drop-down list, a menu item opening a message box, its Cancel button,
+# a resize, Esc
 if run_headless demo "$demo" "$scenarios/smoke_demo.scenario"; then
     h=$work/demo/headless
     start_on_display demo "$demo"
@@ -170,6 +172,12 @@ if run_headless demo "$demo" "$scenarios/smoke_demo.scenario"; then
         fail "demo: no window titled Display Demo appeared"
     else
         expect_screen demo-start "$h/start.png" "$fl" "$ft" $native
+        read -r cl ct cr cb <<<"$(tree_rect "$h/start.txt" 'class="COMBOBOX"')"
+        click_at $((cl + 140)) $((ct + 10))
+        read -r ll lt lr lb <<<"$(tree_rect "$h/list.txt" 'class="ComboLBox"')"
+        expect_screen demo-drop-down "$h/list.png" "$ll" "$lt" "$ll" "$lt" $((lr - ll)) $((lb - lt))
+        click_at $((ll + 20)) $((lt + 30))
+        expect_screen demo-chosen "$h/chosen.png" "$fl" "$ft" $native
         click_at $(client_point "$h/start.txt" "$frame" 16 -10)
         read -r ml mt mr mb <<<"$(tree_rect "$h/menu.txt" 'class="#32768"')"
         expect_screen demo-menu "$h/menu.png" "$ml" "$mt" "$ml" "$mt" $((mr - ml)) $((mb - mt))
