@@ -5,17 +5,42 @@
 
 namespace {
 
+// One clock source: the high-resolution counter in ticks, or the multimedia
+// clock in seconds when there is no counter. A stop time of zero means running.
+template <typename Tick>
+struct Clock {
+    Tick base{};
+    Tick lastElapsed{};
+    Tick stop{};
+};
+
+struct CounterSource {
+    using Tick = LONGLONG;
+    LONGLONG ticksPerSecond = 0;
+    Tick Now() const {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return now.QuadPart;
+    }
+    double Seconds(Tick ticks) const { return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond); }
+    Tick Tenth() const { return ticksPerSecond / 10; }
+};
+
+struct ClockSource {
+    using Tick = double;
+    Tick Now() const { return timeGetTime() * 0.001; }
+    double Seconds(Tick seconds) const { return seconds; }
+    Tick Tenth() const { return static_cast<double>(0.1f); }
+};
+
 struct TimerState {
     bool initialised = false;
     bool counterAvailable = false;
-    LONGLONG ticksPerSecond = 0;
     bool stopped = true;
-    LONGLONG counterBase = 0;
-    LONGLONG counterLastElapsed = 0;
-    LONGLONG counterStop = 0;
-    double clockBase = 0.0;
-    double clockLastElapsed = 0.0;
-    double clockStop = 0.0;
+    CounterSource counterSource;
+    ClockSource clockSource;
+    Clock<LONGLONG> counter;
+    Clock<double> clock;
 };
 
 TimerState timer;
@@ -26,95 +51,48 @@ void ChooseClockSource() {
     LARGE_INTEGER frequency;
     if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0) {
         timer.counterAvailable = true;
-        timer.ticksPerSecond = frequency.QuadPart;
+        timer.counterSource.ticksPerSecond = frequency.QuadPart;
     }
 }
 
-LONGLONG ReadCounter() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double ReadClock() { return timeGetTime() * 0.001; }
-
-double CounterCommand(TimerCommand command) {
+template <typename Source>
+double RunCommand(const Source& source, Clock<typename Source::Tick>& clock, TimerCommand command) {
+    using Tick = typename Source::Tick;
     const bool useStopTime =
-        timer.counterStop != 0 && command != TimerCommand::Start && command != TimerCommand::AbsoluteTime;
-    const LONGLONG current = useStopTime ? timer.counterStop : ReadCounter();
-    const double frequency = static_cast<double>(timer.ticksPerSecond);
+        clock.stop != Tick{} && command != TimerCommand::Start && command != TimerCommand::AbsoluteTime;
+    const Tick current = useStopTime ? clock.stop : source.Now();
     switch (command) {
     case TimerCommand::TimeSinceLastCall: {
-        const double elapsed = static_cast<double>(current - timer.counterLastElapsed) / frequency;
-        timer.counterLastElapsed = current;
+        const double elapsed = source.Seconds(current - clock.lastElapsed);
+        clock.lastElapsed = current;
         return elapsed;
     }
     case TimerCommand::TimeSinceReset:
-        return static_cast<double>(current - timer.counterBase) / frequency;
+        return source.Seconds(current - clock.base);
     case TimerCommand::Reset:
-        timer.counterBase = current;
-        timer.counterLastElapsed = current;
-        timer.counterStop = 0;
+        clock.base = current;
+        clock.lastElapsed = current;
+        clock.stop = Tick{};
         timer.stopped = false;
         return 0.0;
     case TimerCommand::Start:
-        if (timer.stopped) timer.counterBase += current - timer.counterStop;
-        timer.counterStop = 0;
-        timer.counterLastElapsed = current;
+        if (timer.stopped) clock.base += current - clock.stop;
+        clock.stop = Tick{};
+        clock.lastElapsed = current;
         timer.stopped = false;
         return 0.0;
     case TimerCommand::Stop:
         if (!timer.stopped) {
-            timer.counterStop = current;
-            timer.counterLastElapsed = current;
+            clock.stop = current;
+            clock.lastElapsed = current;
             timer.stopped = true;
         }
         return 0.0;
     case TimerCommand::Advance:
-        timer.counterStop += timer.ticksPerSecond / 10;
+        clock.stop += source.Tenth();
         return 0.0;
     case TimerCommand::AbsoluteTime:
-        return static_cast<double>(current) / frequency;
-    }
-    return -1.0;
-}
-
-double ClockCommand(TimerCommand command) {
-    const bool useStopTime =
-        timer.clockStop != 0.0 && command != TimerCommand::Start && command != TimerCommand::AbsoluteTime;
-    const double current = useStopTime ? timer.clockStop : ReadClock();
-    switch (command) {
-    case TimerCommand::TimeSinceLastCall: {
-        const double elapsed = current - timer.clockLastElapsed;
-        timer.clockLastElapsed = current;
-        return elapsed;
-    }
-    case TimerCommand::TimeSinceReset:
-        return current - timer.clockBase;
-    case TimerCommand::Reset:
-        timer.clockBase = current;
-        timer.clockLastElapsed = current;
-        timer.clockStop = 0.0;
-        timer.stopped = false;
-        return 0.0;
-    case TimerCommand::Start:
-        if (timer.stopped) timer.clockBase += current - timer.clockStop;
-        timer.clockStop = 0.0;
-        timer.clockLastElapsed = current;
-        timer.stopped = false;
-        return 0.0;
-    case TimerCommand::Stop:
-        if (!timer.stopped) {
-            timer.clockStop = current;
-            timer.clockLastElapsed = current;
-            timer.stopped = true;
-        }
-        return 0.0;
-    case TimerCommand::Advance:
-        timer.clockStop += static_cast<double>(0.1f);
-        return 0.0;
-    case TimerCommand::AbsoluteTime:
-        return current;
+        return source.Seconds(current);
     }
     return -1.0;
 }
@@ -124,7 +102,8 @@ double ClockCommand(TimerCommand command) {
 double QueryTimerPrecise(TimerCommand command) {
     ChooseClockSource();
     if (static_cast<int>(command) < 0 || static_cast<int>(command) > 6) return -1.0;
-    return timer.counterAvailable ? CounterCommand(command) : ClockCommand(command);
+    return timer.counterAvailable ? RunCommand(timer.counterSource, timer.counter, command)
+                                  : RunCommand(timer.clockSource, timer.clock, command);
 }
 
 float QueryTimer(TimerCommand command) { return static_cast<float>(QueryTimerPrecise(command)); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "NewButton.h"
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
@@ -58,6 +59,9 @@ ImageGroup::ImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width,
       vertexFormat{},
       paneWidth(300),
       paneHeight(300),
+      reservedFlag(0),
+      buttonCaptions{},
+      buttonNames{},
       baseWindow(nullptr),
       activeWindow(nullptr),
       lastAdded(nullptr),
@@ -77,6 +81,40 @@ ImageGroup::ImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width,
     LogLine("alloated original Image Window");
     setMaxImages(7000);
     setMaxPoints(700000);
+    createButtonBar(instance);
+}
+
+// The bar lies in the hidden base window; "RemoveImg" and "Remove Point" sit
+// above even its client area.
+void ImageGroup::createButtonBar(HINSTANCE instance) {
+    static const char* const captions[BarButtonCount] = {"RemoveImg", "Remove Point", "Load new Image",
+                                                         "<",         ">",            "Replace Image"};
+    for (int i = 0; i < BarButtonCount; ++i) {
+        CopyStringChars(buttonCaptions[i], captions[i], kBarTextSize);
+        std::snprintf(buttonNames[i], kBarTextSize, "%s%s", captions[i], groupNumberText);
+    }
+    HWND bar = baseWindow->getHwnd();
+    struct Placement {
+        BarButton button;
+        int x, y, width, height;
+    };
+    const Placement buttons[] = {{RemoveImageButton, 0, -100, 100, 20}, {RemovePointButton, 100, -100, 100, 20},
+                                 {ReplaceImageButton, 199, 40, 100, 20}, {LoadImageButton, 0, 0, 120, 20},
+                                 {PreviousImageButton, 120, 0, 20, 20}};
+    for (const Placement& p : buttons)
+        createNewButton(bar, instance, p.x, p.y, p.width, p.height, buttonCaptions[p.button],
+                        buttonNames[p.button], true);
+    imageLabel.create(bar, instance, 140, 0, 40, 20, "image:", true);
+    imageNumberEdit.create(bar, instance, 180, 0, 20, 20, "");
+    ofLabel.create(bar, instance, 200, 0, 20, 20, "of", true);
+    imageCountEdit.create(bar, instance, 220, 0, 20, 20, "");
+    createNewButton(bar, instance, 240, 0, 20, 20, buttonCaptions[NextImageButton], buttonNames[NextImageButton],
+                    true);
+}
+
+HWND ImageGroup::barButton(BarButton which) const {
+    NewButton* button = findButtonByName(buttonNames[which]);
+    return button ? button->getHwnd() : nullptr;
 }
 
 ImageWindow* ImageGroup::currentPane() const { return current < panes.size() ? panes[current] : nullptr; }

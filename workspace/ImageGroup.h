@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "ImageWindow.h"
+#include "Static.h"
+#include "TextField.h"
+
+// The buttons of the image bar, in the order of their captions.
+enum BarButton { RemoveImageButton, RemovePointButton, LoadImageButton, PreviousImageButton, NextImageButton,
+                 ReplaceImageButton, BarButtonCount };
+const int kBarTextSize = 100;
 
 struct VertexFormatRecord {
     BYTE diffuse, normal, psize, specular, xyz, xyzrhw, xyzb1, xyzb2, xyzb3, xyzb4, xyzb5, xyzw;
@@ -45,6 +52,8 @@ public:
     void redrawBase();
     // The pane shown by the stepping operations.
     ImageWindow* currentPane() const;
+    // The window of a bar button as found by its name; null when none has it.
+    HWND barButton(BarButton which) const;
 
     // Forwarded to the active pane.
     void addPoint(PointRecord point);
@@ -91,6 +100,14 @@ public:
     VertexFormatRecord vertexFormat;
     int paneWidth;
     int paneHeight;
+    BYTE reservedFlag;
+    char buttonCaptions[BarButtonCount][kBarTextSize];
+    // The bar's buttons are found by these names (caption and group number).
+    char buttonNames[BarButtonCount][kBarTextSize];
+    Static imageLabel;
+    Static ofLabel;
+    TextField imageNumberEdit;
+    TextField imageCountEdit;
     ImageWindow* baseWindow;
     ImageWindow* activeWindow;
     ImageWindow* lastAdded;
@@ -98,6 +115,7 @@ public:
     char startGroupName[200];
 
 private:
+    void createButtonBar(HINSTANCE instance);
     void openImageIntoActive();
     void hideAndShowActive();
 };

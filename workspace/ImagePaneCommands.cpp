@@ -3,6 +3,7 @@
 #include "ImageGroup.h"
 #include "ImagePaneProc.h"
 #include "ProcessOptions.h"
+#include "ScrollPanel.h"
 
 namespace {
 
@@ -28,9 +29,46 @@ void zoomBy(ImageGroup* group, float step) {
     repaintNow(group);
 }
 
+void removeLastPointOfPane(ImageGroup* group) {
+    group->removeLastPoint();
+    if (activePanel) activePanel->removeMarkedRow();
+}
+
+// The bar's buttons, in the order their windows are compared with the source.
+void commandFromBar(ImageGroup* group, HWND source) {
+    // A command without a source window (menu, accelerator, the application)
+    // is no button's, also when a bar button has no window.
+    if (!source) return;
+    const BarButton order[] = {RemovePointButton, LoadImageButton,
+                               ReplaceImageButton, RemoveImageButton, PreviousImageButton, NextImageButton};
+    for (BarButton button : order) {
+        if (group->barButton(button) != source) continue;
+        const bool extraPanes = group->imageCount() != 0;
+        switch (button) {
+            case RemovePointButton:
+                if (extraPanes) removeLastPointOfPane(group);
+                break;
+            case LoadImageButton: group->loadNewImage(); break;
+            case ReplaceImageButton:
+                if (extraPanes) {
+                    group->removeAllPoints();
+                    group->replaceImage();
+                }
+                break;
+            case RemoveImageButton:
+                if (extraPanes) group->removeImage(group->getActiveWindow());
+                break;
+            case PreviousImageButton: group->previousImage(); break;
+            case NextImageButton: group->nextImage(); break;
+            default: break;
+        }
+        return;
+    }
+}
+
 }  // namespace
 
-void commandToImagePane(ImageGroup* group, WPARAM wParam, LPARAM) {
+void commandToImagePane(ImageGroup* group, WPARAM wParam, LPARAM lParam) {
     LogLine("Recieved a WM_COMMAND message");
     const int command = LOWORD(wParam);
     if (command == CommandId::ZoomIn) return zoomBy(group, kZoomStep);
@@ -42,6 +80,7 @@ void commandToImagePane(ImageGroup* group, WPARAM wParam, LPARAM) {
         meshUpdatePending = 1;
         repaintNow(group);
     }
+    commandFromBar(group, reinterpret_cast<HWND>(lParam));
 }
 
 void scrollImagePane(ImageGroup* group, bool vertical, WPARAM wParam) {

@@ -4,6 +4,7 @@
 
 #include "Diagnostics.h"
 #include "ImageGroup.h"
+#include "NewButton.h"
 #include "ProcessOptions.h"
 
 BYTE meshUpdatePending = 0;
@@ -25,15 +26,6 @@ namespace {
 void setKeyFlag(WPARAM key, BYTE value) {
     if (key == VK_SHIFT) shiftKeyDown = value;
     if (key == VK_CONTROL) controlKeyDown = value;
-}
-
-void redrawOwnerDrawnButton(const DRAWITEMSTRUCT* item) {
-    if (!item || !item->hwndItem) return;
-    InvalidateRect(item->hwndItem, nullptr, TRUE);
-    HWND outer = GetParent(GetParent(item->hwndItem));
-    if (!outer) return;
-    InvalidateRect(outer, nullptr, TRUE);
-    SendMessageA(outer, WM_PAINT, 0, 0);
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ LRESULT CALLBACK ImageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_SIZE: resizeImagePane(group); return 0;
         case WM_KEYDOWN: setKeyFlag(wParam, 1); return 0;
         case WM_KEYUP: setKeyFlag(wParam, 0); return 0;
-        case WM_DRAWITEM: redrawOwnerDrawnButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 0;
+        case WM_DRAWITEM: drawButtonItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 0;
         case WM_DESTROY:
         case WM_TIMER: return 0;
         default: return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -10,8 +10,8 @@ function(murrelin_workspace_library name)
     murrelin_formats_library(murrelin_formats)
     file(GLOB workspace_sources CONFIGURE_DEPENDS ${src}/workspace/*.cpp)
     list(REMOVE_ITEM workspace_sources ${src}/workspace/ApplicationMeshRefresh.cpp)
-    add_library(${name} STATIC ${workspace_sources}
-        ${src}/controls/ScrollBar.cpp ${src}/controls/WidgetGroup.cpp
+    file(GLOB control_sources CONFIGURE_DEPENDS ${src}/controls/*.cpp)
+    add_library(${name} STATIC ${workspace_sources} ${control_sources}
         ${src}/app/ProcessOptions.cpp ${src}/app/TextHolder.cpp ${src}/framework/StringUtilities.cpp)
     target_include_directories(${name} PUBLIC ${src}/workspace ${src}/controls ${src}/app
         ${src}/framework ${src}/formats ${src}/resources)

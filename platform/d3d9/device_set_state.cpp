@@ -41,6 +41,23 @@ D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
     return r;
 }
 
+// The getters' common shape: refuse a null out-pointer, else copy the value out.
+template <typename T>
+HRESULT copyOut(const T& value, T* out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = value;
+    return D3D_OK;
+}
+
+// The same for an interface: the caller gets its own reference (or null).
+template <typename Bound, typename Interface>
+HRESULT referenceOut(Bound* value, Interface** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = value;
+    if (value) value->AddRef();
+    return D3D_OK;
+}
+
 }  // namespace
 
 StateMask* Device::recordingMask() { return recording_ ? &recording_->mask() : nullptr; }
@@ -79,11 +96,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
     return D3D_OK;
 }
 
-HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) {
-    if (!viewport) return D3DERR_INVALIDCALL;
-    *viewport = state_.viewport;
-    return D3D_OK;
-}
+HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) { return copyOut(state_.viewport, viewport); }
 
 HRESULT Device::SetMaterial(const D3DMATERIAL9* material) {
     if (!material) return D3DERR_INVALIDCALL;
@@ -92,11 +105,7 @@ HRESULT Device::SetMaterial(const D3DMATERIAL9* material) {
     return D3D_OK;
 }
 
-HRESULT Device::GetMaterial(D3DMATERIAL9* material) {
-    if (!material) return D3DERR_INVALIDCALL;
-    *material = state_.material;
-    return D3D_OK;
-}
+HRESULT Device::GetMaterial(D3DMATERIAL9* material) { return copyOut(state_.material, material); }
 
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (!light || !validLight(*light)) return D3DERR_INVALIDCALL;
@@ -166,16 +175,10 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
 }
 
 HRESULT Device::SetClipStatus(const D3DCLIPSTATUS9* status) {
-    if (!status) return D3DERR_INVALIDCALL;
-    clipStatus_ = *status;
-    return D3D_OK;
+    return status ? copyOut(*status, &clipStatus_) : D3DERR_INVALIDCALL;
 }
 
-HRESULT Device::GetClipStatus(D3DCLIPSTATUS9* status) {
-    if (!status) return D3DERR_INVALIDCALL;
-    *status = clipStatus_;
-    return D3D_OK;
-}
+HRESULT Device::GetClipStatus(D3DCLIPSTATUS9* status) { return copyOut(clipStatus_, status); }
 
 HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
@@ -230,11 +233,7 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
     return D3D_OK;
 }
 
-HRESULT Device::ValidateDevice(DWORD* passes) {
-    if (!passes) return D3DERR_INVALIDCALL;
-    *passes = 1;
-    return D3D_OK;
-}
+HRESULT Device::ValidateDevice(DWORD* passes) { return copyOut(DWORD{1}, passes); }
 
 HRESULT Device::SetPaletteEntries(UINT palette, const PALETTEENTRY* entries) {
     return entries ? D3D_OK : D3DERR_INVALIDCALL;
@@ -243,11 +242,7 @@ HRESULT Device::SetPaletteEntries(UINT palette, const PALETTEENTRY* entries) {
 HRESULT Device::GetPaletteEntries(UINT palette, PALETTEENTRY* entries) { return D3DERR_INVALIDCALL; }
 HRESULT Device::SetCurrentTexturePalette(UINT palette) { return D3D_OK; }
 
-HRESULT Device::GetCurrentTexturePalette(UINT* palette) {
-    if (!palette) return D3DERR_INVALIDCALL;
-    *palette = 0;
-    return D3D_OK;
-}
+HRESULT Device::GetCurrentTexturePalette(UINT* palette) { return copyOut(0u, palette); }
 
 HRESULT Device::SetScissorRect(const RECT* rect) {
     if (!rect) return D3DERR_INVALIDCALL;
@@ -256,11 +251,7 @@ HRESULT Device::SetScissorRect(const RECT* rect) {
     return D3D_OK;
 }
 
-HRESULT Device::GetScissorRect(RECT* rect) {
-    if (!rect) return D3DERR_INVALIDCALL;
-    *rect = state_.scissor;
-    return D3D_OK;
-}
+HRESULT Device::GetScissorRect(RECT* rect) { return copyOut(state_.scissor, rect); }
 
 HRESULT Device::SetSoftwareVertexProcessing(BOOL software) {
     if (!(creation_.BehaviorFlags & D3DCREATE_MIXED_VERTEXPROCESSING)) {
@@ -286,10 +277,7 @@ HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
 }
 
 HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) {
-    if (!declaration) return D3DERR_INVALIDCALL;
-    *declaration = state_.declaration.get();
-    if (*declaration) (*declaration)->AddRef();
-    return D3D_OK;
+    return referenceOut(state_.declaration.get(), declaration);
 }
 
 HRESULT Device::SetFVF(DWORD fvf) {
@@ -307,11 +295,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
     return D3D_OK;
 }
 
-HRESULT Device::GetFVF(DWORD* fvf) {
-    if (!fvf) return D3DERR_INVALIDCALL;
-    *fvf = state_.fvf;
-    return D3D_OK;
-}
+HRESULT Device::GetFVF(DWORD* fvf) { return copyOut(state_.fvf, fvf); }
 
 HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) {
     if (stream >= kStreamCount || (buffer && stride > caps_.MaxStreamStride) || (offset & 3)) return D3DERR_INVALIDCALL;
@@ -352,11 +336,6 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* indices) {
     return D3D_OK;
 }
 
-HRESULT Device::GetIndices(IDirect3DIndexBuffer9** indices) {
-    if (!indices) return D3DERR_INVALIDCALL;
-    *indices = state_.indices.get();
-    if (*indices) (*indices)->AddRef();
-    return D3D_OK;
-}
+HRESULT Device::GetIndices(IDirect3DIndexBuffer9** indices) { return referenceOut(state_.indices.get(), indices); }
 
 }  // namespace plat::d3d9

@@ -2,10 +2,11 @@
 #pragma once
 #include "d3dx9mesh.h"
 
+#include "d3d9/fvf.h"
+
 namespace d3dx {
 
-// Bytes of one D3DDECLTYPE value; 0 for D3DDECLTYPE_UNUSED and unknown types.
-UINT declTypeSize(BYTE type);
+using plat::d3d9::declTypeSize;
 
 bool isDeclEnd(const D3DVERTEXELEMENT9& e);
 

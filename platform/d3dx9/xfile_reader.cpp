@@ -9,16 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "d3d9/fvf.h"
 #include "xfile_binary_format.h"
 #include "xfile_mszip.h"
 #include "xfile_tokens.h"
 
 namespace xfile {
 
-uint32_t declTypeSize(uint32_t type) {
-    static const uint8_t sizes[] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
-    return type < sizeof(sizes) ? sizes[type] : 0;
-}
+uint32_t declTypeSize(uint32_t type) { return type <= 0xFF ? plat::d3d9::declTypeSize(static_cast<BYTE>(type)) : 0; }
 
 namespace {
 

@@ -257,37 +257,32 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     }
 }
 
+namespace {
+
+// Puts a found pen, brush or font in its slot of the DC; the old handle, or null when
+// the handle named no object of its kind.
+template <typename Object>
+HGDIOBJ replaceSelected(uint32_t& slot, Object& held, uint32_t value, Object found) {
+    if (!found) return nullptr;
+    const uint32_t old = slot;
+    slot = value;
+    held = std::move(found);
+    return handleFromValue<HGDIOBJ>(old);
+}
+
+}  // namespace
+
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     DeviceContext* dc = findDC(hdc);
     if (!dc || !h) return nullptr;
     uint32_t value = handleValue(h);
     DcState& s = dc->state;
     switch (handleKindOf(value)) {
-    case HandleKind::Pen: {
+    case HandleKind::Pen:
         if (value == s.pen && s.penObject) return h;
-        auto pen = findPen(h);
-        if (!pen) return nullptr;
-        uint32_t old = s.pen;
-        s.pen = value;
-        s.penObject = std::move(pen);
-        return handleFromValue<HGDIOBJ>(old);
-    }
-    case HandleKind::Brush: {
-        auto brush = findBrush(h);
-        if (!brush) return nullptr;
-        uint32_t old = s.brush;
-        s.brush = value;
-        s.brushObject = std::move(brush);
-        return handleFromValue<HGDIOBJ>(old);
-    }
-    case HandleKind::Font: {
-        auto font = findFont(h);
-        if (!font) return nullptr;
-        uint32_t old = s.font;
-        s.font = value;
-        s.fontObject = std::move(font);
-        return handleFromValue<HGDIOBJ>(old);
-    }
+        return replaceSelected(s.pen, s.penObject, value, findPen(h));
+    case HandleKind::Brush: return replaceSelected(s.brush, s.brushObject, value, findBrush(h));
+    case HandleKind::Font: return replaceSelected(s.font, s.fontObject, value, findFont(h));
     case HandleKind::Bitmap: {
         auto bitmap = findBitmap(h);
         if (!bitmap || !dc->isMemory()) return nullptr;

@@ -37,15 +37,7 @@ LONG styleOf(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 UINT kindOf(HWND hwnd) { return static_cast<UINT>(styleOf(hwnd)) & 3; }
 bool hasEdit(HWND hwnd) { return kindOf(hwnd) != CBS_DROPDOWNLIST; }
 
-int itemHeight(HWND hwnd, ComboState& s) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 13;
-}
+int itemHeight(HWND hwnd, ComboState& s) { return fontRowHeight(hwnd, s.font); }
 
 int fieldHeight(HWND hwnd, ComboState& s) { return itemHeight(hwnd, s) + 8; }
 
@@ -387,27 +379,19 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         showSelectionText(hwnd, *s);
         return s->list.valid(i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT: {
-        int i = static_cast<int>(wParam);
-        if (!s->list.valid(i)) return CB_ERR;
-        const std::string& t = s->list.items[i].text;
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
-        return static_cast<LRESULT>(t.size());
-    }
+    case CB_GETLBTEXT:
+        return s->list.textOf(wParam, lParam);
     case CB_GETLBTEXTLEN:
-        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].text.size()) : CB_ERR;
+        return s->list.textLengthOf(wParam);
     case CB_GETITEMDATA:
-        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].data) : CB_ERR;
+        return s->list.dataOf(wParam);
     case CB_SETITEMDATA:
-        if (!s->list.valid(static_cast<int>(wParam))) return CB_ERR;
-        s->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-        return CB_OKAY;
+        return s->list.setData(wParam, lParam) ? CB_OKAY : CB_ERR;
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-        return s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "",
-                            msg == CB_FINDSTRINGEXACT);
+        return s->list.findText(wParam, lParam, msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        int i = s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        int i = s->list.findText(wParam, lParam, false);
         if (i >= 0) SendMessageA(hwnd, CB_SETCURSEL, i, 0);
         return i;
     }

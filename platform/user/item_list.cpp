@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "user/control_support.h"
 
@@ -76,6 +77,41 @@ void paintItemList(HDC dc, const RECT& area, const ItemList& list, int itemHeigh
         if (focusRect && i == list.caret) drawFocus(dc, row);
     }
     SetBkMode(dc, oldMode);
+}
+
+LRESULT ItemList::textOf(WPARAM index, LPARAM buffer) const {
+    if (!valid(static_cast<int>(index))) return LB_ERR;
+    const std::string& t = items[index].text;
+    if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), t.c_str(), t.size() + 1);
+    return static_cast<LRESULT>(t.size());
+}
+
+LRESULT ItemList::textLengthOf(WPARAM index) const {
+    return valid(static_cast<int>(index)) ? static_cast<LRESULT>(items[index].text.size()) : LB_ERR;
+}
+
+LRESULT ItemList::dataOf(WPARAM index) const {
+    return valid(static_cast<int>(index)) ? static_cast<LRESULT>(items[index].data) : LB_ERR;
+}
+
+bool ItemList::setData(WPARAM index, LPARAM data) {
+    if (!valid(static_cast<int>(index))) return false;
+    items[index].data = static_cast<ULONG_PTR>(data);
+    return true;
+}
+
+int ItemList::findText(WPARAM start, LPARAM text, bool exact) const {
+    return find(static_cast<int>(start), text ? reinterpret_cast<const char*>(text) : "", exact);
+}
+
+int fontRowHeight(HWND hwnd, HFONT font) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, drawingFont(font));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 13;
 }
 
 }  // namespace plat::user::controls

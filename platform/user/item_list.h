@@ -33,7 +33,18 @@ struct ItemList {
     int find(int start, const std::string& text, bool exact) const;
     // Keeps `index` within the `visible` rows starting at `top`.
     void scrollIntoView(int index, int visible);
+
+    // The item messages the list box and the combo box answer alike, with their
+    // WPARAM and LPARAM; LB_ERR (the same value as CB_ERR) for an index out of range.
+    LRESULT textOf(WPARAM index, LPARAM buffer) const;
+    LRESULT textLengthOf(WPARAM index) const;
+    LRESULT dataOf(WPARAM index) const;
+    bool setData(WPARAM index, LPARAM data);
+    int findText(WPARAM start, LPARAM text, bool exact) const;
 };
+
+// The height of one row of text in `font` (the system font when null) on the window's DC.
+int fontRowHeight(HWND hwnd, HFONT font);
 
 // Draws the visible rows of a list into `area` of `dc`; `focusRect` marks the caret item.
 void paintItemList(HDC dc, const RECT& area, const ItemList& list, int itemHeight, bool focusRect, bool enabled);

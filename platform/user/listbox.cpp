@@ -27,16 +27,7 @@ StateMap<ListBoxState>& states() {
 
 LONG styleOf(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 
-int itemHeight(HWND hwnd, ListBoxState& s) {
-    if (s.itemHeight > 0) return s.itemHeight;
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 13;
-}
+int itemHeight(HWND hwnd, ListBoxState& s) { return s.itemHeight > 0 ? s.itemHeight : fontRowHeight(hwnd, s.font); }
 
 // With WS_VSCROLL the list keeps a bar along its right edge, inside its client area.
 bool hasBar(HWND hwnd) { return (styleOf(hwnd) & WS_VSCROLL) != 0; }
@@ -115,13 +106,6 @@ int indexAt(HWND hwnd, ListBoxState& s, int y) {
 void scrollTo(HWND hwnd, ListBoxState& s, int top) {
     s.list.top = std::clamp(top, 0, std::max(0, s.list.count() - visibleRows(hwnd, s)));
     redraw(hwnd);
-}
-
-LRESULT textOf(const ListBoxState& s, WPARAM index, LPARAM buffer) {
-    if (!s.list.valid(static_cast<int>(index))) return LB_ERR;
-    const std::string& t = s.list.items[index].text;
-    if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), t.c_str(), t.size() + 1);
-    return static_cast<LRESULT>(t.size());
 }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -279,21 +263,18 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_GETSEL:
         return s->list.valid(static_cast<int>(wParam)) ? static_cast<int>(wParam) == s->list.selection : LB_ERR;
     case LB_GETTEXT:
-        return textOf(*s, wParam, lParam);
+        return s->list.textOf(wParam, lParam);
     case LB_GETTEXTLEN:
-        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].text.size()) : LB_ERR;
+        return s->list.textLengthOf(wParam);
     case LB_GETITEMDATA:
-        return s->list.valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(s->list.items[wParam].data) : LB_ERR;
+        return s->list.dataOf(wParam);
     case LB_SETITEMDATA:
-        if (!s->list.valid(static_cast<int>(wParam))) return LB_ERR;
-        s->list.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-        return TRUE;
+        return s->list.setData(wParam, lParam) ? TRUE : LB_ERR;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        return s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "",
-                            msg == LB_FINDSTRINGEXACT);
+        return s->list.findText(wParam, lParam, msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-        int i = s->list.find(static_cast<int>(wParam), lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        int i = s->list.findText(wParam, lParam, false);
         if (i >= 0) SendMessageA(hwnd, LB_SETCURSEL, i, 0);
         return i;
     }
