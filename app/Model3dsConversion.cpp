@@ -15,6 +15,7 @@
 #include "ModelRecordDisposal.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
+#include "TextureFont.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void DisposeModelRecord() {
 
 int CMyD3DApplication::BuildMeshFrom3ds() {
     meshReady = 0;
+    if (font) font->CreateDeviceResources(device);
     if (theModel.objects.empty()) {
         ShowErrorBox("Error file is empty");
         return -1;
