@@ -23,8 +23,7 @@ void MeshSlot::releaseInterfaces() {
 }
 
 void MeshSlot::freeArray() {
-    delete[] markerDeviceMeshes;
-    markerDeviceMeshes = nullptr;
+    deleteArrayAndClear(markerDeviceMeshes);
 }
 
 void MeshSlot::releaseAll() {
@@ -33,8 +32,7 @@ void MeshSlot::releaseAll() {
     vertexBuffer = nullptr;
     releaseMarkers();
     for (DWORD s = 0; s < stripCount; ++s) strips[s].release();
-    delete[] strips;
-    strips = nullptr;
+    deleteArrayAndClear(strips);
     stripCount = 0;
 }
 
@@ -47,8 +45,7 @@ void MeshSlot::releaseMarkers() {
     for (int i = 0; i < markerCount; ++i) {
         if (markerStrips && markerStrips[i]) {
             for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
-            delete[] markerStrips[i];
-            markerStrips[i] = nullptr;
+            deleteArrayAndClear(markerStrips[i]);
         }
         if (markerStripCounts) markerStripCounts[i] = 0;
     }
@@ -56,14 +53,10 @@ void MeshSlot::releaseMarkers() {
 
 void MeshSlot::deleteMarkerArrays() {
     releaseMarkers();
-    delete[] markerSystemMeshes;
-    markerSystemMeshes = nullptr;
-    delete[] markerDeviceMeshes;
-    markerDeviceMeshes = nullptr;
-    delete[] markerStrips;
-    markerStrips = nullptr;
-    delete[] markerStripCounts;
-    markerStripCounts = nullptr;
+    deleteArrayAndClear(markerSystemMeshes);
+    deleteArrayAndClear(markerDeviceMeshes);
+    deleteArrayAndClear(markerStrips);
+    deleteArrayAndClear(markerStripCounts);
     markerCount = 0;
 }
 

@@ -90,10 +90,8 @@ HRESULT CMyD3DApplication::DestroyDeviceResources() {
     if (markerTextures) {
         for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
     }
-    delete[] markerTextures;
-    markerTextures = nullptr;
-    delete[] markerMaterials;
-    markerMaterials = nullptr;
+    deleteArrayAndClear(markerTextures);
+    deleteArrayAndClear(markerMaterials);
     meshSlot.releaseAll();
     materialCount = 0;
     markerMaterialCount = 0;
