@@ -8,6 +8,7 @@
 #include "InterfaceRelease.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
+#include "TextureFont.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ HRESULT CMyD3DApplication::InitOnce() {
 }
 
 HRESULT CMyD3DApplication::CreateDeviceResources() {
+    if (font) font->CreateDeviceResources(device);
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* loadedAdjacency = nullptr;
     bool keptMarkers = false;
@@ -51,6 +53,7 @@ HRESULT CMyD3DApplication::CreateDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::RestoreDeviceResources() {
+    if (font) font->RestoreDeviceResources();
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
@@ -74,21 +77,21 @@ HRESULT CMyD3DApplication::RestoreDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::InvalidateDeviceResources() {
+    if (font) font->InvalidateDeviceResources();
     meshSlot.releaseInterfaces();
     return S_OK;
 }
 
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
     // Kept unless a newly read file is about to take its place.
+    if (font) font->DestroyDeviceResources();
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
     if (markerTextures) {
         for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
     }
-    delete[] markerTextures;
-    markerTextures = nullptr;
-    delete[] markerMaterials;
-    markerMaterials = nullptr;
+    deleteArrayAndClear(markerTextures);
+    deleteArrayAndClear(markerMaterials);
     meshSlot.releaseAll();
     materialCount = 0;
     markerMaterialCount = 0;
@@ -96,6 +99,8 @@ HRESULT CMyD3DApplication::DestroyDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::ShutdownApp() {
+    delete font;
+    font = nullptr;
     pendingMeshFile.release();
     keptMesh.clear();
     releaseAndClear(adjacency);
