@@ -54,6 +54,7 @@ HRESULT CMyD3DApplication::RenderScene() {
 }
 
 LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProc");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
     return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
 }
