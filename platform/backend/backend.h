@@ -18,6 +18,10 @@ struct WindowDesc {
     DWORD exStyle = 0;
     bool visible = false;
     bool popup = false;  // WS_POPUP: dialogs and message boxes
+    HWND owner = nullptr;
+    // Border and caption widths that a decorated native window draws itself (the
+    // display's title bar stands in for ours); zero for a window without a caption.
+    RECT decoration{};
 };
 
 struct Operations {

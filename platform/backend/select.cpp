@@ -5,11 +5,9 @@
 
 #include "backend/backend.h"
 #include "backend/headless/headless_backend.h"
+#include "backend/sdl/sdl_backend.h"
 
 namespace plat::backend {
-
-// Defined by backend/sdl when it is built in.
-__attribute__((weak)) const Operations* sdlOperations();
 
 namespace {
 
@@ -19,7 +17,7 @@ const Operations* tryStart(const Operations* ops) { return ops && ops->init() ? 
 
 const Operations* choose() {
     const char* wanted = std::getenv("MURRELIN_DISPLAY");
-    const Operations* sdl = sdlOperations ? sdlOperations() : nullptr;
+    const Operations* sdl = sdlOperations();
     if (wanted && std::strcmp(wanted, "headless") == 0) return tryStart(headlessOperations());
     if (wanted && std::strcmp(wanted, "sdl") == 0) {
         if (const Operations* ops = tryStart(sdl)) return ops;

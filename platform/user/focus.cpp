@@ -17,6 +17,8 @@ void changeActive(HWND hwnd, int how) {
     }
     s.active = hwnd;
     if (!hwnd) {
+        // Nothing of ours is active any more: the application itself lost activation.
+        if (old && findWindow(old)) send(old, WM_ACTIVATEAPP, FALSE, 0);
         if (s.focus) SetFocus(nullptr);
         return;
     }
@@ -67,6 +69,8 @@ void hiddenWindow(Window* w) {
 }
 
 void windowGoingAway(Window* w) { hiddenWindow(w); }
+
+void deactivateApplication() { changeActive(nullptr, WA_INACTIVE); }
 
 }  // namespace plat::user
 

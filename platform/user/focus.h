@@ -9,4 +9,6 @@ void activateWindow(HWND hwnd, int how);
 void activateOtherThan(Window* leaving);
 // A window was hidden: focus, capture and activation leave it.
 void hiddenWindow(Window* w);
+// Another program took the keyboard: the active window deactivates and none takes over.
+void deactivateApplication();
 }  // namespace plat::user

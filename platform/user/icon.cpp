@@ -148,6 +148,7 @@ const IconImage* systemImage(uint32_t id, bool cursor) {
                           true, POINT{16, 16});
         }
         img.isIcon = true;
+        img.hotspot = POINT{16, 16};  // an icon's hot spot is its centre
     }
     auto owned = std::make_unique<IconImage>(img);
     const IconImage* p = owned.get();
@@ -157,7 +158,8 @@ const IconImage* systemImage(uint32_t id, bool cursor) {
 
 const IconImage* imageOf(const void* handle) {
     uint32_t v = handleValue(handle);
-    if ((v & 0xFFFF0000u) == (kSystemBase & 0xFFFF0000u) && (v & 0x400000u)) {
+    // Bit 16 tells a system cursor from the system icon of the same number.
+    if ((v & 0xFFFE0000u) == (kSystemBase & 0xFFFE0000u)) {
         uint32_t id = v & 0xFFFF;
         return systemImage(id, (v & 0x10000u) != 0);
     }

@@ -168,6 +168,8 @@ void syncNative(Window* w) {
     desc.exStyle = w->exStyle;
     desc.visible = (w->style & WS_VISIBLE) != 0;
     desc.popup = (w->style & WS_POPUP) != 0;
+    desc.owner = w->owner;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) desc.decoration = frameInsets(w->style, w->exStyle, false);
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     if (!w->surface) w->surface = std::make_unique<Surface>();
     if (w->surface->width != width || w->surface->height != height) {

@@ -1,0 +1,320 @@
+#include "backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/cursor_image.h"
+#include "backend/sdl/event_translator.h"
+
+namespace plat::backend {
+namespace {
+
+using sdl::NativeShow;
+using sdl::NativeWindow;
+
+bool hasDecoration(const RECT& d) { return d.left || d.top || d.right || d.bottom; }
+
+class SdlDisplay : public sdl::NativeWindows {
+public:
+    sdl::EventTranslator translator{*this};
+
+    NativeWindow* byId(Uint32 id) override {
+        for (auto& w : windows_)
+            if (w->id == id) return w.get();
+        return nullptr;
+    }
+    NativeWindow* byHwnd(HWND hwnd) override {
+        if (!hwnd) return nullptr;
+        for (auto& w : windows_)
+            if (w->hwnd == hwnd) return w.get();
+        return nullptr;
+    }
+    NativeWindow* byCookie(void* cookie) {
+        for (auto& w : windows_)
+            if (w.get() == cookie) return w.get();
+        return nullptr;
+    }
+    void raise(NativeWindow& w) override {
+        SDL_RaiseWindow(w.window);
+        // Without a window manager nobody else hands out the keyboard.
+        if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w.window);
+    }
+    void limitSize(NativeWindow& w, SIZE smallest, SIZE largest) override {
+        SDL_SetWindowMinimumSize(w.window, smallest.cx, smallest.cy);
+        SDL_SetWindowMaximumSize(w.window, largest.cx, largest.cy);
+    }
+    void resize(NativeWindow& w, SIZE size) override {
+        sdl::remember(w.pendingSizes, size);
+        SDL_SetWindowSize(w.window, size.cx, size.cy);
+    }
+
+    void* create(const WindowDesc& desc);
+    void destroy(void* cookie);
+    void update(void* cookie, const WindowDesc& desc);
+    void present(void* cookie, const Surface& pixels, const RECT& dirty);
+    SDL_Cursor* cursorFor(HCURSOR cursor);
+
+private:
+    struct Applied {
+        std::string title;
+        DWORD style = 0;
+        DWORD exStyle = 0;
+        bool visible = false;
+        HWND owner = nullptr;
+    };
+    void apply(NativeWindow& n, Applied& was, const WindowDesc& desc);
+
+    std::vector<std::unique_ptr<NativeWindow>> windows_;
+    std::map<NativeWindow*, Applied> applied_;
+    std::map<HCURSOR, SDL_Cursor*> cursors_;
+};
+
+SdlDisplay& display() {
+    static SdlDisplay d;
+    return d;
+}
+
+void* SdlDisplay::create(const WindowDesc& desc) {
+    auto n = std::make_unique<NativeWindow>();
+    n->hwnd = desc.hwnd;
+    n->decoration = desc.decoration;
+    // A popup without a caption is a menu or a drop-down list: placed exactly, never decorated.
+    n->transient = desc.popup && !hasDecoration(desc.decoration);
+    n->content = sdl::insetBy(desc.windowRect, desc.decoration);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (n->transient)
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_BORDERLESS;
+    else if (!hasDecoration(desc.decoration))
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (hasDecoration(desc.decoration) && (desc.style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
+    n->window = SDL_CreateWindow(desc.title, n->content.left, n->content.top, std::max<LONG>(1, sdl::rectWidth(n->content)),
+                                 std::max<LONG>(1, sdl::rectHeight(n->content)), flags);
+    if (!n->window) {
+        std::fprintf(stderr, "murrelin: cannot open a window on the display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    n->id = SDL_GetWindowID(n->window);
+    NativeWindow* raw = n.get();
+    windows_.push_back(std::move(n));
+    Applied& was = applied_[raw];
+    was.title = desc.title ? desc.title : "";
+    was.style = desc.style;
+    was.exStyle = desc.exStyle;
+    apply(*raw, was, desc);
+    return raw;
+}
+
+void SdlDisplay::destroy(void* cookie) {
+    NativeWindow* n = byCookie(cookie);
+    if (!n) return;
+    SDL_DestroyWindow(n->window);
+    applied_.erase(n);
+    windows_.erase(std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.get() == n; }));
+}
+
+void SdlDisplay::update(void* cookie, const WindowDesc& desc) {
+    if (NativeWindow* n = byCookie(cookie)) apply(*n, applied_[n], desc);
+}
+
+// Brings the native window to what our window says, leaving alone what the display
+// itself changed (it reports that as events, and our window follows).
+void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
+    SDL_Window* win = n.window;
+    const char* title = desc.title ? desc.title : "";
+    if (was.title != title) {
+        was.title = title;
+        SDL_SetWindowTitle(win, title);
+    }
+    if (!n.transient) {
+        bool framed = hasDecoration(desc.decoration);
+        if (framed != hasDecoration(n.decoration)) SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
+        n.decoration = desc.decoration;
+        bool sizeable = framed && (desc.style & WS_THICKFRAME);
+        if (sizeable != (framed && (was.style & WS_THICKFRAME))) SDL_SetWindowResizable(win, sizeable ? SDL_TRUE : SDL_FALSE);
+        bool topmost = (desc.exStyle & WS_EX_TOPMOST) != 0;
+        if (topmost != ((was.exStyle & WS_EX_TOPMOST) != 0)) SDL_SetWindowAlwaysOnTop(win, topmost ? SDL_TRUE : SDL_FALSE);
+    }
+    was.style = desc.style;
+    was.exStyle = desc.exStyle;
+
+    NativeShow want = (desc.style & WS_MINIMIZE) ? NativeShow::Minimized
+                      : (desc.style & WS_MAXIMIZE) ? NativeShow::Maximized
+                                                   : NativeShow::Normal;
+    if (want != n.show) {
+        n.show = want;
+        if (want == NativeShow::Minimized) SDL_MinimizeWindow(win);
+        if (want == NativeShow::Maximized) SDL_MaximizeWindow(win);
+        if (want == NativeShow::Normal) SDL_RestoreWindow(win);
+    }
+    // Minimised and maximised windows are placed by the window manager.
+    if (want == NativeShow::Normal) {
+        RECT content = sdl::insetBy(desc.windowRect, desc.decoration);
+        if (!n.following) {
+            if (content.left != n.content.left || content.top != n.content.top) {
+                sdl::remember(n.pendingMoves, POINT{content.left, content.top});
+                SDL_SetWindowPosition(win, content.left, content.top);
+            }
+            SIZE size{std::max<LONG>(1, sdl::rectWidth(content)), std::max<LONG>(1, sdl::rectHeight(content))};
+            if (size.cx != sdl::rectWidth(n.content) || size.cy != sdl::rectHeight(n.content)) {
+                sdl::remember(n.pendingSizes, size);
+                SDL_SetWindowSize(win, size.cx, size.cy);
+            }
+        }
+        n.content = content;
+    }
+    // An owned window stays above its owner; the window manager learns of it here.
+    if (desc.owner != was.owner) {
+        was.owner = desc.owner;
+        NativeWindow* owner = byHwnd(desc.owner);
+        if (owner && !n.transient) SDL_SetWindowModalFor(win, owner->window);
+    }
+    if (desc.visible != was.visible) {
+        was.visible = desc.visible;
+        if (desc.visible) {
+            SDL_ShowWindow(win);
+            if (n.transient) SDL_RaiseWindow(win);
+        } else {
+            SDL_HideWindow(win);
+        }
+    }
+}
+
+void SdlDisplay::present(void* cookie, const Surface& pixels, const RECT& dirty) {
+    NativeWindow* n = byCookie(cookie);
+    if (!n) return;
+    SDL_Surface* target = SDL_GetWindowSurface(n->window);
+    if (!target) return;
+    // The part of our pixels the native window shows: all but the decoration.
+    const RECT& d = n->decoration;
+    RECT shown{d.left, d.top, std::min<LONG>(pixels.width - d.right, d.left + target->w),
+               std::min<LONG>(pixels.height - d.bottom, d.top + target->h)};
+    RECT r{std::max(dirty.left, shown.left), std::max(dirty.top, shown.top), std::min(dirty.right, shown.right),
+           std::min(dirty.bottom, shown.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    const uint32_t* from = pixels.row(r.top) + r.left;
+    auto* to = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(r.top - d.top) * target->pitch +
+               static_cast<size_t>(r.left - d.left) * target->format->BytesPerPixel;
+    SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_RGB888, from, pixels.width * 4,
+                      target->format->format, to, target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect changed{r.left - d.left, r.top - d.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateWindowSurfaceRects(n->window, &changed, 1);
+}
+
+SDL_Cursor* SdlDisplay::cursorFor(HCURSOR cursor) {
+    auto it = cursors_.find(cursor);
+    if (it != cursors_.end()) return it->second;
+    SDL_Cursor* made = nullptr;
+    int shape = sdl::systemCursorFor(cursor);
+    sdl::CursorImage image;
+    if (shape >= 0) {
+        made = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(shape));
+    } else if (sdl::cursorImage(cursor, &image)) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            made = SDL_CreateColorCursor(s, image.hotspot.x, image.hotspot.y);
+            SDL_FreeSurface(s);
+        }
+    }
+    if (!made) made = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    // Handles are never reused, so a cursor made once serves for the process.
+    cursors_[cursor] = made;
+    return made;
+}
+
+bool cursorWanted = true;  // ShowCursor's count is not negative
+bool cursorNull = false;   // SetCursor(NULL): no pointer over our windows
+
+void showPointer() { SDL_ShowCursor(cursorWanted && !cursorNull ? SDL_ENABLE : SDL_DISABLE); }
+
+bool init() {
+    // Only a desktop that is there: an unset display means headless, not a console driver.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+    // The Direct3D view draws with its own GL context: SDL must not make one of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click that activates a window is also a click in it, as on the platform.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_StopTextInput();
+    return true;
+}
+
+void shutdown() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+void screenSize(int* width, int* height) {
+    SDL_Rect r{0, 0, 1280, 1024};
+    SDL_GetDisplayBounds(0, &r);
+    *width = r.w;
+    *height = r.h;
+}
+
+void* createWindow(const WindowDesc& desc) { return display().create(desc); }
+void destroyWindow(void* native) { display().destroy(native); }
+void updateWindow(void* native, const WindowDesc& desc) { display().update(native, desc); }
+void present(void* native, const Surface& pixels, const RECT& dirty) { display().present(native, pixels, dirty); }
+
+bool pumpEvents() {
+    SdlDisplay& d = display();
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        any = true;
+        d.translator.translate(event);
+    }
+    d.translator.endOfBatch();
+    d.translator.settle(SDL_GetTicks());
+    return any;
+}
+
+void waitEvents(int timeoutMs) {
+    int settle = display().translator.untilSettled(SDL_GetTicks());
+    if (settle >= 0 && (timeoutMs < 0 || settle < timeoutMs)) timeoutMs = settle;
+    if (timeoutMs < 0)
+        SDL_WaitEvent(nullptr);
+    else if (timeoutMs > 0)
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void setCursor(HCURSOR cursor) {
+    cursorNull = cursor == nullptr;
+    if (cursor) SDL_SetCursor(display().cursorFor(cursor));
+    showPointer();
+}
+
+void showCursor(bool show) {
+    cursorWanted = show;
+    showPointer();
+}
+
+void warpCursor(int screenX, int screenY) { SDL_WarpMouseGlobal(screenX, screenY); }
+
+// The pointer's confinement is kept by the layer's own pointer position; the display's
+// pointer is not grabbed, so that a program that forgets to free it cannot hold the desktop.
+void clipCursor(const RECT*) {}
+
+// While a button is held SDL keeps the pointer's events coming to the window that was
+// pressed, which is what capture needs from the display.
+void setCapture(void*, bool) {}
+
+const Operations kSdl = {
+    "sdl",      init,       shutdown,  screenSize, createWindow, destroyWindow, updateWindow, present,
+    pumpEvents, waitEvents, setCursor, showCursor, warpCursor,   clipCursor,    setCapture,
+};
+
+}  // namespace
+
+const Operations* sdlOperations() { return &kSdl; }
+
+}  // namespace plat::backend
