@@ -2,6 +2,8 @@
 // pausing, resizing, device reset and loss, and the ways out.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -169,6 +171,9 @@ struct ExitKeyCase {
     bool focusOnView;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const ExitKeyCase& c, std::ostream* out) { *out << c.what; }
+
 class ExitKeyTest : public LifecycleTest, public ::testing::WithParamInterface<ExitKeyCase> {};
 
 TEST_P(ExitKeyTest, ReachesTheViewWhicheverWindowHasFocus) {
@@ -191,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExitKeyTest,
                          ::testing::Values(ExitKeyCase{"Esc in the frame", {VK_ESCAPE}, false},
                                            ExitKeyCase{"Esc in the view", {VK_ESCAPE}, true},
                                            ExitKeyCase{"Alt+X in the frame", {VK_MENU, 'X'}, false},
-                                           ExitKeyCase{"Alt+X in the view", {VK_MENU, 'X'}, true}));
+                                           ExitKeyCase{"Alt+X in the view", {VK_MENU, 'X'}, true}),
+                         testsupport::CaseName());
 
 TEST_F(LifecycleTest, MenuExitClosesTheProgram) {
     app.TakeCalls();
