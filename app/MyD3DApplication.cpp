@@ -1,11 +1,13 @@
 #include "MyD3DApplication.h"
 
 #include <cstring>
+#include <new>
 
 #include "Diagnostics.h"
 #include "MediaFiles.h"
 #include "ProcessOptions.h"
 #include "StringUtilities.h"
+#include "TextureFont.h"
 
 CMyD3DApplication theApp;
 
@@ -29,7 +31,7 @@ CMyD3DApplication::CMyD3DApplication()
     forceStandardFvf = 1;
     singleStripTooLong = 0;
     meshPoolFlags = D3DXMESH_MANAGED;
-    font = nullptr;
+    font = new (std::nothrow) CTextureFont("Arial", 12, D3DFONT_BOLD);
     initialDirectory[0] = 0;
     GetSampleMediaFolder(initialDirectory, sizeof(initialDirectory));
     CopyStringChars(meshFileName, "knot.x", sizeof(meshFileName));

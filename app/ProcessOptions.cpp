@@ -27,3 +27,8 @@ void setOptionDefaults(HINSTANCE instance) {
     repeatHorizontal = 2;
     repeatVertical = 2;
 }
+
+int paintedRepeat(int repeat) {
+    if (repeat < 1) return 1;
+    return repeat > kMaxPaintedRepeat ? kMaxPaintedRepeat : repeat;
+}

@@ -23,5 +23,11 @@ extern float markerScale;
 extern D3DXMATERIAL* meshMaterials;
 extern TextHolder textureFileName;
 
+// The number of tiles painted for a repeat option: the Options dialog takes
+// any number, but painting and scrolling keep within 1 to 64 tiles so that a
+// huge count cannot hang the pane.
+const int kMaxPaintedRepeat = 64;
+int paintedRepeat(int repeat);
+
 // The values the entry point gives the options before the framework starts.
 void setOptionDefaults(HINSTANCE instance);

@@ -74,8 +74,8 @@ void ScrollBar::moveScroll(HWND parent) {
 }
 
 void ScrollBar::setImageSize(int width, int height) {
-    imageWidth = width * repeatHorizontal + kImageMargin;
-    imageHeight = height * repeatVertical + kImageMargin;
+    imageWidth = width * paintedRepeat(repeatHorizontal) + kImageMargin;
+    imageHeight = height * paintedRepeat(repeatVertical) + kImageMargin;
     updateRange(0);
 }
 

@@ -35,8 +35,9 @@ void drawTiles(HDC dc, ImageWindow* pane) {
     BitmapHolder* holder = pane->getBitmap();
     const int tileWidth = static_cast<int>(static_cast<float>(holder->getWidth()) * pane->zoom);
     const int tileHeight = static_cast<int>(static_cast<float>(holder->getHeight()) * pane->zoom);
-    for (int column = 0; column < repeatHorizontal; ++column)
-        for (int row = 0; row < repeatVertical; ++row)
+    const int columns = paintedRepeat(repeatHorizontal), rows = paintedRepeat(repeatVertical);
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
             holder->drawTile(dc, tileWidth, tileHeight, holder->displayBitmap, column, row, 0);
 }
 

@@ -49,7 +49,9 @@ TEST(ProgramResources, MenuHasFileAndOptionsWithTheirCommands) {
             }
             EXPECT_EQ(itemText(sub, static_cast<int>(i)), want.text);
             EXPECT_EQ(GetMenuItemID(sub, static_cast<int>(i)), want.id) << want.text;
-            EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << want.text << " starts plain";
+            // Save and Close File have no action behind them: greyed, so nobody believes they ran.
+            const bool inert = want.id == 40048 || want.id == 40051;
+            EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), inert ? UINT(MF_GRAYED) : 0u) << want.text;
         }
     }
     EXPECT_TRUE(DestroyMenu(menu));

@@ -2,8 +2,9 @@
 # Smoke test of the SDL display on a virtual X server: the real program and a small demo
 # are first run headless through a scenario that saves each window's pixels and the
 # window tree after every step; then they run on the display, where xdotool repeats the
-# steps (menu, menu item, toolbar button, message-box button, Esc) at the same screen
-# places and each window on the screen must come to show the same pixels.
+# steps (menu, menu item, toolbar button, drop-down list, message-box button, Esc) at the
+# same screen places and each window on the screen must come to show the same pixels.
+# The demo is also resized the way a user would.
 # Usage: display_smoke.sh PROGRAM DEMO SCENARIO_FOLDER
 set -u
 program=$1 demo=$2 scenarios=$3
@@ -108,6 +109,35 @@ finish() {  # name: the program must end by itself with code 0
     cat "$work/$name/display/output.txt"
 }
 
+# The user sizes the demo's native window (no window manager: xdotool does it): the demo
+# tells its new client size in its title once the size-move is over, and the screen shows
+# the top-left part of its former picture. Then a size below the demo's smallest one
+# (250 x 200) is refused: the native window comes back to that size.
+resize_by_user() {  # tree frame-text x y width height
+    local line l t r b cw ch id
+    line=$(grep -F -m1 -- "$2" "$1")
+    read -r l t r b <<<"$(tree_rect "$1" "$2")"
+    ch=$(sed -E 's/.* client=([0-9]+)x([0-9]+).*/\2/' <<<"$line")
+    local menu=$(($6 - ch)) frame_w=$((r - l - $5)) frame_h=$((b - t - $6))
+    id=$(xdotool search --onlyvisible --name '^Display Demo$' | head -1)
+    xdotool windowsize "$id" 300 200
+    if timeout "$step_seconds" xdotool search --sync --name "^Display Demo sized 1/1 to 300x$((200 - menu))\$" >/dev/null; then
+        echo "ok: demo-resize (one WM_ENTERSIZEMOVE ... WM_EXITSIZEMOVE, client 300x$((200 - menu)))"
+        expect_screen demo-resized "$h/answered.png" "$l" "$t" "$3" "$4" 300 200
+    else
+        fail "demo-resize: the title does not tell one finished size-move to 300x$((200 - menu)): $(xdotool getwindowname "$id")"
+    fi
+    xdotool windowsize "$id" 100 80
+    local want="$((250 - frame_w))x$((200 - frame_h))" got="" deadline=$((SECONDS + step_seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        got="${WIDTH}x${HEIGHT}"
+        [ "$got" = "$want" ] && break
+        sleep 0.2
+    done
+    if [ "$got" = "$want" ]; then echo "ok: demo-smallest (held at $want)"; else fail "demo-smallest: $got, not $want"; fi
+}
+
 # --- the program: toolbar button, a menu and its item, Esc -----------------------
 if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
     h=$work/murrelin/headless
@@ -131,7 +161,8 @@ if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
     finish murrelin
 fi
 
-# --- the demo: a menu item opening a message box, its Cancel button, Esc -----------
+# --- the demo: a drop-down list, a menu item opening a message box, its Cancel button,
+# a resize, Esc
 if run_headless demo "$demo" "$scenarios/smoke_demo.scenario"; then
     h=$work/demo/headless
     start_on_display demo "$demo"
@@ -141,6 +172,12 @@ if run_headless demo "$demo" "$scenarios/smoke_demo.scenario"; then
         fail "demo: no window titled Display Demo appeared"
     else
         expect_screen demo-start "$h/start.png" "$fl" "$ft" $native
+        read -r cl ct cr cb <<<"$(tree_rect "$h/start.txt" 'class="COMBOBOX"')"
+        click_at $((cl + 140)) $((ct + 10))
+        read -r ll lt lr lb <<<"$(tree_rect "$h/list.txt" 'class="ComboLBox"')"
+        expect_screen demo-drop-down "$h/list.png" "$ll" "$lt" "$ll" "$lt" $((lr - ll)) $((lb - lt))
+        click_at $((ll + 20)) $((lt + 30))
+        expect_screen demo-chosen "$h/chosen.png" "$fl" "$ft" $native
         click_at $(client_point "$h/start.txt" "$frame" 16 -10)
         read -r ml mt mr mb <<<"$(tree_rect "$h/menu.txt" 'class="#32768"')"
         expect_screen demo-menu "$h/menu.png" "$ml" "$mt" "$ml" "$mt" $((mr - ml)) $((mb - mt))
@@ -154,6 +191,7 @@ if run_headless demo "$demo" "$scenarios/smoke_demo.scenario"; then
             click_at $((cl + 10)) $((ct + 10))
             expect_screen demo-answered "$h/answered.png" "$fl" "$ft" $native
         fi
+        resize_by_user "$h/start.txt" "$frame" $native
         xdotool key Escape
     fi
     finish demo

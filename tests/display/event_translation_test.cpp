@@ -385,8 +385,11 @@ TEST_F(TranslationTest, AWindowTheProgramActivatesComesForwardOnTheDisplay) {
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(natives.raised.size(), 1u) << "the display made that change itself";
     SetWindowPos(menu, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    feed({windowEvent(5, SDL_WINDOWEVENT_FOCUS_GAINED)});
-    EXPECT_EQ(GetActiveWindow(), b) << "menus never take the keyboard";
+    rec.clear();
+    // Without a window manager a menu shown takes the keyboard from the window below it.
+    feed({windowEvent(4, SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(5, SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(GetActiveWindow(), b) << "menus never become active";
+    EXPECT_TRUE(rec.messagesAll({WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS}).empty()) << "nor deactivate the program";
 }
 
 }  // namespace

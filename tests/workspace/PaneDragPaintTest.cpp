@@ -200,6 +200,23 @@ TEST_F(PaneTest, ZoomStepsRebuildTheTilesAndResetTheOffsets) {
     }
 }
 
+TEST_F(PaneTest, RepeatCountsPaintBetweenOneAndSixtyFourTiles) {
+    const struct {
+        const char* name;
+        int repeat;
+        int tiles;
+    } cases[] = {{"zero", 0, 1}, {"negative", -2, 1}, {"three", 3, 3}, {"huge", 2000000000, 64}};
+    for (const auto& c : cases) {
+        repeatHorizontal = repeatVertical = c.repeat;
+        openImage(4, 4, kRed);
+        repaintNow(group);
+        const int extent = 4 * c.tiles;
+        EXPECT_EQ(pixel(extent - 1, 30 + extent - 1), kRed) << c.name << ": last tile";
+        EXPECT_NE(pixel(extent, 30), kRed) << c.name << ": one column too many";
+        EXPECT_NE(pixel(0, 30 + extent), kRed) << c.name << ": one row too many";
+    }
+}
+
 TEST_F(PaneTest, ZoomWithoutAnImageChangesNothing) {
     command(CommandId::ZoomIn);
     command(CommandId::ZoomOut);

@@ -22,6 +22,18 @@ bool EventTranslator::screenPoint(Uint32 windowId, int x, int y, POINT* out) {
     return true;
 }
 
+bool EventTranslator::isInput(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    default: return false;
+    }
+}
+
 void EventTranslator::translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION: {
@@ -191,9 +203,10 @@ void EventTranslator::follow(NativeWindow& n, const RECT& content) {
 }
 
 void EventTranslator::focusGained(NativeWindow& n) {
+    gained_ = true;
+    // Without a window manager a menu takes the keyboard when shown; it stays ours.
     if (n.transient) return;
     HWND hwnd = n.hwnd;
-    gained_ = true;
     if (!IsWindowEnabled(hwnd)) {
         bringForwardInstead(hwnd);
         return;

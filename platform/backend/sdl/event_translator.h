@@ -18,6 +18,8 @@ public:
     explicit EventTranslator(NativeWindows& windows) : windows_(windows) {}
 
     void translate(const SDL_Event& event);
+    // Mouse and key events: routed by capture and focus, which the messages before them may change.
+    static bool isInput(const SDL_Event& event);
     // After each batch of events: the application deactivates when the keyboard went to
     // another program, and a window the program activated comes to the front.
     void endOfBatch();

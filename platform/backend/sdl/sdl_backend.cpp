@@ -11,6 +11,7 @@
 
 #include "backend/sdl/cursor_image.h"
 #include "backend/sdl/event_translator.h"
+#include "user/message_queue.h"
 
 namespace plat::backend {
 namespace {
@@ -69,6 +70,7 @@ private:
         HWND owner = nullptr;
     };
     void apply(NativeWindow& n, Applied& was, const WindowDesc& desc);
+    void keyboardBack(NativeWindow& leaving);
 
     std::vector<std::unique_ptr<NativeWindow>> windows_;
     std::map<NativeWindow*, Applied> applied_;
@@ -110,9 +112,18 @@ void* SdlDisplay::create(const WindowDesc& desc) {
     return raw;
 }
 
+// A menu or list that took the keyboard (there is no window manager to stop it) hands it
+// back to the active window as it goes.
+void SdlDisplay::keyboardBack(NativeWindow& leaving) {
+    if (!leaving.transient || SDL_GetKeyboardFocus() != leaving.window) return;
+    NativeWindow* active = byHwnd(GetActiveWindow());
+    if (active && active != &leaving) raise(*active);
+}
+
 void SdlDisplay::destroy(void* cookie) {
     NativeWindow* n = byCookie(cookie);
     if (!n) return;
+    keyboardBack(*n);
     SDL_DestroyWindow(n->window);
     applied_.erase(n);
     windows_.erase(std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.get() == n; }));
@@ -180,6 +191,7 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
             SDL_ShowWindow(win);
             if (n.transient) SDL_RaiseWindow(win);
         } else {
+            keyboardBack(n);
             SDL_HideWindow(win);
         }
     }
@@ -265,11 +277,28 @@ void destroyWindow(void* native) { display().destroy(native); }
 void updateWindow(void* native, const WindowDesc& desc) { display().update(native, desc); }
 void present(void* native, const Surface& pixels, const RECT& dirty) { display().present(native, pixels, dirty); }
 
+bool inputWaiting() {
+    const user::MessageQueue& q = user::queue();
+    return !q.empty(nullptr, WM_KEYFIRST, WM_KEYLAST) || !q.empty(nullptr, WM_MOUSEFIRST, WM_MOUSELAST);
+}
+
+// An input event waits in SDL's queue while the program has not yet taken the input
+// before it: a click that sets the capture or a key that moves the focus decides where
+// the next event goes, as when the platform routes input as it is read.
+bool held = false;
+
 bool pumpEvents() {
     SdlDisplay& d = display();
     bool any = false;
+    held = false;
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (sdl::EventTranslator::isInput(event) && inputWaiting()) {
+            held = true;
+            break;
+        }
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         any = true;
         d.translator.translate(event);
     }
@@ -281,8 +310,13 @@ bool pumpEvents() {
 void waitEvents(int timeoutMs) {
     int settle = display().translator.untilSettled(SDL_GetTicks());
     if (settle >= 0 && (timeoutMs < 0 || settle < timeoutMs)) timeoutMs = settle;
+    // Held events stay in SDL's queue, so waiting on it would not block: a message loop that
+    // leaves the input before them untaken only gets a short nap.
+    if (held) timeoutMs = timeoutMs < 0 ? 10 : std::min(timeoutMs, 10);
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);
+    else if (held)
+        SDL_Delay(static_cast<Uint32>(timeoutMs));
     else if (timeoutMs > 0)
         SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
