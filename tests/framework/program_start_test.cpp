@@ -17,6 +17,7 @@
 #include "box_watcher.h"
 #include "comdlg/file_choice.h"
 #include "d3d9/direct3d_missing.h"
+#include "frame_geometry.h"
 #include "resource.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
@@ -93,25 +94,6 @@ protected:
         if (theApp.d3dWindow != nullptr) SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
     }
 
-    RECT PlacementInFrame(HWND window) {
-        RECT rect;
-        GetWindowRect(window, &rect);
-        MapWindowPoints(nullptr, theApp.frameWindow, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
-    }
-
-    // Resizes the frame the way a border drag does, to a client area of this size.
-    void DragClientTo(int width, int height) {
-        RECT frame, client;
-        GetWindowRect(theApp.frameWindow, &frame);
-        GetClientRect(theApp.frameWindow, &client);
-        const int extraWidth = (frame.right - frame.left) - client.right;
-        const int extraHeight = (frame.bottom - frame.top) - client.bottom;
-        SendMessageA(theApp.frameWindow, WM_ENTERSIZEMOVE, 0, 0);
-        SetWindowPos(theApp.frameWindow, nullptr, 0, 0, width + extraWidth, height + extraHeight,
-                     SWP_NOMOVE | SWP_NOZORDER);
-        SendMessageA(theApp.frameWindow, WM_EXITSIZEMOVE, 0, 0);
-    }
 };
 
 TEST_F(StartedProgramTest, ToolbarStartsWithMoveModeChecked) {
@@ -132,9 +114,9 @@ TEST_F(StartedProgramTest, ToolbarStartsWithMoveModeChecked) {
 }
 
 TEST_F(StartedProgramTest, OddClientWidthSplitsIntoTwoEqualHalves) {
-    DragClientTo(683, 600);
-    const RECT view = PlacementInFrame(theApp.d3dWindow);
-    const RECT pane = PlacementInFrame(theApp.imageGroup->getActiveHwnd());
+    DragClientTo(theApp.frameWindow, 683, 600);
+    const RECT view = PlacementInFrame(theApp.frameWindow, theApp.d3dWindow);
+    const RECT pane = PlacementInFrame(theApp.frameWindow, theApp.imageGroup->getActiveHwnd());
     EXPECT_EQ(0, view.left);
     EXPECT_EQ(341, view.right - view.left);
     EXPECT_EQ(600, view.bottom - view.top);
@@ -144,7 +126,7 @@ TEST_F(StartedProgramTest, OddClientWidthSplitsIntoTwoEqualHalves) {
 }
 
 TEST_F(StartedProgramTest, PaneAddedAfterAResizeTakesTheHalfSize) {
-    DragClientTo(683, 600);
+    DragClientTo(theApp.frameWindow, 683, 600);
     // The new pane asks for an image; no image is chosen.
     plat::comdlg::setPickerAnswerSource(
         [](plat::comdlg::DialogKind, const OPENFILENAMEA&, plat::comdlg::PickerAnswer* answer) {
