@@ -34,7 +34,7 @@ HWND CD3DApplication::ImagePaneWindow() const { return nullptr; }
 
 #endif
 
-void CD3DApplication::PlaceHalves() {
+void CD3DApplication::LayOutHalves() {
     RECT frameClient;
     GetClientRect(frameWindow, &frameClient);
     const int half = (frameClient.right - frameClient.left) / 2;
@@ -49,16 +49,5 @@ void CD3DApplication::PlaceHalves() {
     bitmap->verticalScrollBar.moveScroll(pane);
     bitmap->horizontalScrollBar.setWindowSize(half, height);
     bitmap->verticalScrollBar.setWindowSize(half, height);
-#endif
-}
-
-void CD3DApplication::LayOutHalves() {
-    PlaceHalves();
-#if MURRELIN_HAS_IMAGE_WORKSPACE
-    if (imageGroup == nullptr) return;
-    RECT frameClient;
-    GetClientRect(frameWindow, &frameClient);
-    const int half = (frameClient.right - frameClient.left) / 2;
-    imageGroup->setSize(half, 0, half, frameClient.bottom - frameClient.top);
 #endif
 }

@@ -187,7 +187,7 @@ void CD3DApplication::CreateWindows(HINSTANCE instance) {
                                        0, 0, sizeof(TBBUTTON));
         SendMessageA(toolbar, TB_CHECKBUTTON, IDM_MOVEMODE, MAKELPARAM(TRUE, 0));
     }
-    PlaceHalves();
+    LayOutHalves();
 }
 
 HRESULT CD3DApplication::Create(HINSTANCE instance) {

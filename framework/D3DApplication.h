@@ -74,11 +74,8 @@ public:
     HRESULT SelectNewDevice();
     HRESULT ForceWindowed();
     void HandleSizeChange();
-    // Splits the frame's client area: the view on the left half, the active
-    // image pane on the right half (start-up).
-    void PlaceHalves();
-    // The split on a resize of the frame: also gives the image group the new
-    // size for its other panes.
+    // Splits the frame's client area: the view on the left half, the image
+    // pane on the right half.
     void LayOutHalves();
 
     CDeviceEnumerator deviceEnumerator;
