@@ -11,12 +11,6 @@
 
 CMyD3DApplication theApp;
 
-namespace {
-
-const D3DCOLOR kViewBackground = D3DCOLOR_XRGB(0, 0, 255);
-
-}  // namespace
-
 CMyD3DApplication::CMyD3DApplication()
     : meshCentre(0.0f, 0.0f, 0.0f), markerCentre(0.0f, 0.0f, 0.0f), meshRadius(0.0f), markerRadius(0.0f) {
     for (int row = 0; row < 4; ++row)
@@ -47,23 +41,3 @@ CMyD3DApplication::CMyD3DApplication()
 }
 
 CMyD3DApplication::~CMyD3DApplication() {}
-
-HRESULT CMyD3DApplication::UpdateFrame() { return S_OK; }
-
-HRESULT CMyD3DApplication::RenderScene() {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kViewBackground, 1.0f, 0);
-    return S_OK;
-}
-
-LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    trackball.HandleMouse(hWnd, message, wParam, lParam);
-    return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
-}
-
-LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
-    trackball.HandleMouse(hWnd, message, wParam, lParam);
-    // While fullscreen the view covers the screen and keeps its place.
-    if (message == WM_SIZE && d3dWindow != nullptr && windowed) LayOutHalves();
-    return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
-}

@@ -66,6 +66,14 @@ public:
     // the points and the markers.
     HRESULT RebuildScene();
 
+    // Frame update and rendering.
+    HRESULT DrawMesh(MeshSlot* slot);
+    HRESULT DrawVertexMarker(MeshSlot* slot, int k);
+
+    // The view's and the frame's commands.
+    bool HandleDisplayCommand(int id);
+    void HandleFrameCommand(HWND frame, int id);
+
     char meshFileName[512];
     char initialDirectory[512];
     DWORD vertexCacheOptimized;
@@ -101,6 +109,17 @@ public:
     PendingMeshFile pendingMeshFile;
 
 private:
+    void DrawSelectedMarkers(const BYTE* vertices, DWORD vertexCount, DWORD vertexSize);
+    HRESULT DrawAttributes(ID3DXMesh* deviceCopy, IDirect3DVertexBuffer9* stripVertices, StripEntry* strips,
+                           DWORD stripRecords, DWORD attributes, const D3DMATERIAL9* attributeMaterials,
+                           IDirect3DTexture9* const* attributeTextures);
+    void OpenMeshFileCommand();
+    void SaveMeshAsCommand();
+    void MapTextureCoordinatesCommand(HWND frame);
+    void OptionsCommand(HWND frame);
+    void OpenBitmapCommand();
+    void CloseBitmapCommand();
+    void SplitFrame();
     HRESULT ReadMeshFile(const char* name, PendingMeshFile* file);
     HRESULT InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** mesh);
     HRESULT RestoreKeptMesh(ID3DXMesh** mesh);

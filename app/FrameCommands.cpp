@@ -1,0 +1,205 @@
+// The frame window's message procedure: the File and Options commands of the
+// menu, the split of the frame between the view and the image pane, and the
+// key state the pane reads.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "AppDialogs.h"
+#include "Diagnostics.h"
+#include "FileNameRules.h"
+#include "ImageGroup.h"
+#include "ModelRecordDisposal.h"
+#include "MyD3DApplication.h"
+#include "ProcessOptions.h"
+#include "StringUtilities.h"
+#include "resource.h"
+
+namespace {
+
+const char kMeshFilter[] = ".X Files\0*.x\0.3ds Files\0*.3ds\0";
+const int kInitialScrollY = -30;
+
+// The dialog structure both mesh file dialogs share.
+struct MeshFileDialog {
+    OPENFILENAMEA ofn;
+    char title[512];
+
+    MeshFileDialog(char* file, DWORD fileSize, const char* folder, const char* caption, DWORD flags) {
+        memset(&ofn, 0, sizeof(ofn));
+        memset(title, 0, sizeof(title));
+        ofn.lStructSize = sizeof(OPENFILENAMEA);
+        ofn.lpstrFilter = kMeshFilter;
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = fileSize;
+        ofn.lpstrFileTitle = title;
+        ofn.nMaxFileTitle = sizeof(title);
+        ofn.lpstrInitialDir = folder;
+        ofn.lpstrTitle = caption;
+        ofn.Flags = flags;
+    }
+    // The chosen file's name without its folder.
+    const char* chosenTitle() const { return title[0] ? title : TitleOfPath(ofn.lpstrFile); }
+};
+
+}  // namespace
+
+void CMyD3DApplication::OpenMeshFileCommand() {
+    char chosen[sizeof(meshFileName)];
+    CopyStringChars(chosen, meshFileName, sizeof(chosen));
+    MeshFileDialog dialog(chosen, sizeof(chosen), initialDirectory, "Open Mesh File", OFN_FILEMUSTEXIST);
+    if (!GetOpenFileNameA(&dialog.ofn)) return;
+    const bool model3ds = Is3dsName(dialog.chosenTitle());
+
+    // A .3ds model and the texture it names are read from the previous folder,
+    // a .x mesh and its textures from the mesh's own.
+    MeshOpenResult result = MeshOpenResult::Opened;
+    if (model3ds) result = Open3dsFile(chosen);
+    CopyStringChars(initialDirectory, chosen, sizeof(initialDirectory));
+    CutToFolder(initialDirectory);
+    SetCurrentDirectoryA(initialDirectory);
+    if (!model3ds) result = OpenMeshX(chosen);
+
+    switch (result) {
+        case MeshOpenResult::Opened:
+            CopyStringChars(meshFileName, chosen, sizeof(meshFileName));
+            break;
+        case MeshOpenResult::CannotOpen:
+            ShowErrorBox("Error: unable to open file");
+            break;
+        case MeshOpenResult::Empty:
+            ShowErrorBox("Error file is empty");
+            break;
+        case MeshOpenResult::Unreadable:
+            ShowErrorBox("Error: Could not open file");
+            break;
+    }
+}
+
+void CMyD3DApplication::SaveMeshAsCommand() {
+    MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
+                          OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+    if (!GetSaveFileNameA(&dialog.ofn)) return;
+    const char* title = dialog.chosenTitle();
+    if (Is3dsName(title)) {
+        if (!SaveMesh3ds(meshFileName)) ShowErrorBox("Error: unable to open file");
+    } else if (IsXSaveName(title)) {
+        if (FAILED(SaveMeshX(meshSlot.systemMesh))) ShowErrorBox("Error: Could not save file");
+    }
+}
+
+void CMyD3DApplication::MapTextureCoordinatesCommand(HWND frame) {
+    planeChoice = 0;
+    reverseU = 0;
+    reverseV = 0;
+    if (DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_PLANE_SELECT), frame, PlaneSelectDlgProc, 0) != 0 &&
+        imageGroup != nullptr) {
+        imageGroup->clearEdges();
+        imageGroup->removeAllPoints();
+        MapTextureCoordinates(&meshSlot);
+        DisposeModelRecord();
+    }
+    RepaintImagePane();
+    HWND pane = imageGroup ? imageGroup->getActiveHwnd() : nullptr;
+    if (pane) SendMessageA(pane, WM_COMMAND, IDM_UPDATEMESH, 0);
+}
+
+void CMyD3DApplication::OptionsCommand(HWND frame) {
+    if (DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_OPTIONS), frame, OptionsDlgProc, 0) == 0) return;
+    ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
+    if (!pane) return;
+    BitmapHolder* bitmap = pane->getBitmap();
+    const int w = static_cast<int>(bitmap->getWidth() * pane->zoom);
+    const int h = static_cast<int>(bitmap->getHeight() * pane->zoom);
+    bitmap->horizontalScrollBar.setImageSize(w, h);
+    bitmap->verticalScrollBar.setImageSize(w, h);
+    RepaintImagePane();
+}
+
+void CMyD3DApplication::OpenBitmapCommand() {
+    ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
+    if (!pane) return;
+    BitmapHolder* bitmap = pane->getBitmap();
+    bitmap->releaseBits();
+    const char* path = bitmap->openImageDialog(pane->getHwnd());
+    if (!path) return;
+    textureFileName.set(path);
+    ApplyBitmapTexture();
+    HWND paneWindow = pane->getHwnd();
+    bitmap->horizontalScrollBar.create(false, paneWindow, moduleInstance);
+    bitmap->verticalScrollBar.create(true, paneWindow, moduleInstance);
+    bitmap->horizontalScrollBar.position = 0;
+    bitmap->verticalScrollBar.position = kInitialScrollY;
+    pane->scrollX = 0;
+    pane->scrollY = kInitialScrollY;
+    pane->zoom = 1.0f;
+}
+
+void CMyD3DApplication::CloseBitmapCommand() {
+    if (!imageGroup) return;
+    CloseImageOfMesh();
+    imageGroup->clearEdges();
+    imageGroup->removeAllPoints();
+    RepaintImagePane();
+}
+
+void CMyD3DApplication::SplitFrame() {
+    LayOutHalves();
+    if (!imageGroup) return;
+    RECT client;
+    GetClientRect(frameWindow, &client);
+    const int half = (client.right - client.left) / 2;
+    imageGroup->setSize(half, 0, half, client.bottom - client.top);
+}
+
+void CMyD3DApplication::HandleFrameCommand(HWND frame, int id) {
+    switch (id) {
+        case IDM_OPENFILE:
+            OpenMeshFileCommand();
+            return;
+        case IDM_SAVEAS:
+            SaveMeshAsCommand();
+            return;
+        case IDM_MAPTEXTURECOORDS:
+            MapTextureCoordinatesCommand(frame);
+            return;
+        case IDM_OPTIONS:
+            OptionsCommand(frame);
+            return;
+        case IDM_OPENBITMAP:
+            OpenBitmapCommand();
+            return;
+        case IDM_CLOSEBITMAP:
+            CloseBitmapCommand();
+            return;
+        case IDM_SELECTALL:
+            if (imageGroup) imageGroup->selectAllPoints();
+            RepaintImagePane();
+            return;
+    }
+    HandleDisplayCommand(id);
+}
+
+LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
+    trackball.HandleMouse(hWnd, message, wParam, lParam);
+    switch (message) {
+        case WM_CONTEXTMENU:
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            if (wParam == VK_SHIFT) shiftKeyDown = message == WM_KEYDOWN ? 1 : 0;
+            if (wParam == VK_CONTROL) controlKeyDown = message == WM_KEYDOWN ? 1 : 0;
+            break;
+        case WM_COMMAND:
+            HandleFrameCommand(hWnd, LOWORD(wParam));
+            break;
+        case WM_SIZE:
+            // While fullscreen the view covers the screen and keeps its place.
+            if (d3dWindow != nullptr && windowed) SplitFrame();
+            break;
+    }
+    return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);
+}

@@ -1,0 +1,211 @@
+#include "ProgramSession.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "ImageFiles.h"
+#include "ImageGroup.h"
+#include "ProcessOptions.h"
+
+using namespace plat::automation;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int);
+
+namespace session {
+
+namespace {
+
+int scenarioCount = 0;
+
+HWND findByClass(const char* className) {
+    WindowQuery query;
+    query.className = className;
+    return findWindow(query);
+}
+
+ID3DXMesh* standardCopy(ID3DXMesh* mesh) {
+    if (mesh->GetFVF() == (D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1)) {
+        mesh->AddRef();
+        return mesh;
+    }
+    ID3DXMesh* copy = nullptr;
+    mesh->CloneMeshFVF(D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, theApp.device, &copy);
+    return copy;
+}
+
+}  // namespace
+
+std::vector<Step> scenario(const std::string& text) {
+    const std::string file = testing::TempDir() + "/steps" + std::to_string(++scenarioCount) + ".scenario";
+    std::ofstream(file) << text;
+    std::vector<Step> steps;
+    std::string error;
+    EXPECT_TRUE(loadScenario(file, &steps, &error)) << error << "\n" << text;
+    return steps;
+}
+
+Step at(const std::string& what, std::function<void()> look) {
+    return Step{what, [look](std::string*) {
+                    look();
+                    return StepResult::Done;
+                }};
+}
+
+HWND frame() { return findByClass("D3D Window Parent"); }
+HWND view() { return findByClass("D3D Window"); }
+HWND pane() { return theApp.imageGroup ? theApp.imageGroup->getActiveHwnd() : nullptr; }
+
+bool writeGridMeshX(const std::string& path, int n, const std::string& texture) {
+    const DWORD vertices = static_cast<DWORD>((n + 1) * (n + 1)), faces = static_cast<DWORD>(2 * n * n);
+    ID3DXMesh* mesh = nullptr;
+    if (FAILED(D3DXCreateMeshFVF(faces, vertices, D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
+                                 theApp.device, &mesh)))
+        return false;
+    float* v = nullptr;
+    mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float cell[8] = {-1.0f + 2.0f * i / n, -1.0f + 2.0f * j / n, 0.0f, 0.0f, 0.0f, -1.0f,
+                                   0.5f + 0.25f * i / n, 0.25f + 0.25f * j / n};
+            std::copy(cell, cell + 8, v + 8 * (j * (n + 1) + i));
+        }
+    mesh->UnlockVertexBuffer();
+    WORD* index = nullptr;
+    mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&index));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const WORD a = static_cast<WORD>(j * (n + 1) + i), b = static_cast<WORD>(a + n + 1);
+            // Clockwise as the viewer in front sees them.
+            const WORD square[6] = {a, b, static_cast<WORD>(a + 1), b, static_cast<WORD>(b + 1),
+                                    static_cast<WORD>(a + 1)};
+            std::copy(square, square + 6, index);
+            index += 6;
+        }
+    mesh->UnlockIndexBuffer();
+    DWORD* attributes = nullptr;
+    mesh->LockAttributeBuffer(0, &attributes);
+    std::fill(attributes, attributes + faces, 0u);
+    mesh->UnlockAttributeBuffer();
+    D3DXMATERIAL material = {};
+    material.MatD3D.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.pTextureFilename = texture.empty() ? nullptr : const_cast<char*>(texture.c_str());
+    const HRESULT saved =
+        D3DXSaveMeshToXA(path.c_str(), mesh, nullptr, &material, nullptr, 1, D3DXF_FILEFORMAT_BINARY);
+    mesh->Release();
+    return SUCCEEDED(saved);
+}
+
+namespace {
+
+void writePicture(const std::string& path, const imagefiles::Picture& picture) {
+    const imagefiles::Bytes bytes = imagefiles::makeBmp(picture, imagefiles::BmpOptions{});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+void writeBitmap(const std::string& path, int width, int height, uint32_t colour) {
+    writePicture(path, imagefiles::Picture(height, std::vector<uint32_t>(width, colour)));
+}
+
+void writeCheckerBitmap(const std::string& path, int width, int height, int cell) {
+    imagefiles::Picture picture(height, std::vector<uint32_t>(width));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture[y][x] = ((x / cell + y / cell) % 2) ? 0xF0D000 : 0x2040C0;
+    writePicture(path, picture);
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void truncateFile(const std::string& path, size_t keep) { std::filesystem::resize_file(path, keep); }
+
+std::vector<float> meshTexCoords(ID3DXMesh* mesh) {
+    std::vector<float> coords;
+    if (!mesh) return coords;
+    ID3DXMesh* copy = standardCopy(mesh);
+    if (!copy) return coords;
+    const float* v = nullptr;
+    if (SUCCEEDED(copy->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(const_cast<float**>(&v))))) {
+        for (DWORD k = 0; k < copy->GetNumVertices(); ++k) coords.insert(coords.end(), {v[8 * k + 6], v[8 * k + 7]});
+        copy->UnlockVertexBuffer();
+    }
+    copy->Release();
+    return coords;
+}
+
+std::vector<float> texCoordsInFile(const std::string& path) {
+    ID3DXMesh* mesh = nullptr;
+    DWORD count = 0;
+    if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, theApp.device, nullptr, nullptr, nullptr, &count,
+                                  &mesh)))
+        return {};
+    std::vector<float> coords = meshTexCoords(mesh);
+    mesh->Release();
+    return coords;
+}
+
+std::vector<PaneXY> panePoints() {
+    std::vector<PaneXY> points;
+    ImageWindow* window = theApp.imageGroup->getActiveWindow();
+    for (const PointRecord& p : window->pointList()) points.push_back({p.x, p.y});
+    return points;
+}
+
+int paneEdgeCount() { return theApp.imageGroup->numEdges(); }
+
+std::vector<int> selectedPoints() {
+    std::vector<int> selected;
+    int k = 0;
+    for (const PointRecord& p : theApp.imageGroup->getActiveWindow()->pointList()) {
+        if (p.selected) selected.push_back(k);
+        ++k;
+    }
+    return selected;
+}
+
+POINT paneClientOf(PaneXY image) {
+    ImageWindow* window = theApp.imageGroup->getActiveWindow();
+    return POINT{static_cast<LONG>(image.x * window->zoom - window->scrollX),
+                 static_cast<LONG>(image.y * window->zoom - window->scrollY)};
+}
+
+POINT viewClientOfVertex(int k) {
+    ID3DXMesh* mesh = theApp.meshSlot.systemMesh;
+    const BYTE* v = nullptr;
+    mesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(const_cast<BYTE**>(&v)));
+    const float* position = reinterpret_cast<const float*>(v + k * D3DXGetFVFVertexSize(mesh->GetFVF()));
+    const D3DXVECTOR3 vertex(position[0], position[1], position[2]);
+    mesh->UnlockVertexBuffer();
+    D3DVIEWPORT9 viewport;
+    D3DXMATRIX projection, viewMatrix;
+    theApp.device->GetViewport(&viewport);
+    theApp.device->GetTransform(D3DTS_PROJECTION, &projection);
+    theApp.device->GetTransform(D3DTS_VIEW, &viewMatrix);
+    D3DXMATRIX all;
+    D3DXMatrixMultiply(&all, &theApp.worldMatrix, &viewMatrix);
+    D3DXMatrixMultiply(&all, &all, &projection);
+    D3DXVECTOR3 clip;
+    D3DXVec3TransformCoord(&clip, &vertex, &all);
+    return POINT{static_cast<LONG>(viewport.X + (1.0f + clip.x) * viewport.Width / 2.0f),
+                 static_cast<LONG>(viewport.Y + (1.0f - clip.y) * viewport.Height / 2.0f)};
+}
+
+void ProgramTest::SetUp() {
+    folder = testing::TempDir() + "session";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+}
+
+void ProgramTest::play(std::vector<Step> steps) {
+    std::vector<Step> start = scenario("wait-window [class=\"D3D Window Parent\" text=Murrelin]\nwait-idle\n");
+    steps.insert(steps.begin(), start.begin(), start.end());
+    steps.push_back(at("close the frame", [] { PostMessageA(frame(), WM_CLOSE, 0, 0); }));
+    runScript(std::move(steps));
+    WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+    EXPECT_TRUE(scriptFinished()) << scriptFailure();
+}
+
+}  // namespace session

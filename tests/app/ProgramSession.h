@@ -1,0 +1,67 @@
+// The whole program run in the test's process on the headless display, driven
+// by a script of a person's steps: scenario commands (menu, answer-file,
+// answer-dialog, answer-box, drag ...) mixed with steps that look at the program.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MyD3DApplication.h"
+#include "automation/automation.h"
+
+namespace session {
+
+using plat::automation::Step;
+
+// Steps made from scenario text, one command a line.
+std::vector<Step> scenario(const std::string& text);
+// A step that runs `look` once the program is idle.
+Step at(const std::string& what, std::function<void()> look);
+
+struct PaneXY {
+    float x, y;
+};
+
+// A grid mesh of n x n squares in the plane z = 0 (x and y from -1 to 1) whose
+// vertex 0 has the texture coordinate (0.5, 0.25); its one material names
+// `texture` (none when empty). Written as a binary .x file with the program's
+// own D3DX, on the program's device.
+bool writeGridMeshX(const std::string& path, int n, const std::string& texture);
+// A BMP of one colour (0xRRGGBB).
+void writeBitmap(const std::string& path, int width, int height, uint32_t colour);
+// A BMP of yellow and blue squares of `cell` pixels.
+void writeCheckerBitmap(const std::string& path, int width, int height, int cell);
+// The file cut to `keep` bytes.
+void truncateFile(const std::string& path, size_t keep);
+std::vector<unsigned char> fileBytes(const std::string& path);
+// Texture coordinates stored in a .x file, read back through D3DX.
+std::vector<float> texCoordsInFile(const std::string& path);
+
+std::vector<PaneXY> panePoints();
+int paneEdgeCount();
+std::vector<int> selectedPoints();
+// The pane's client position of a point of the unzoomed image.
+POINT paneClientOf(PaneXY image);
+// The view's client position of vertex k of the displayed mesh.
+POINT viewClientOfVertex(int k);
+// Texture coordinates of the system copy of the displayed mesh.
+std::vector<float> meshTexCoords(ID3DXMesh* mesh);
+
+HWND frame();
+HWND view();
+HWND pane();
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Starts the program, plays the steps, closes the frame and waits for the end.
+    void play(std::vector<Step> steps);
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+
+    std::string folder;
+    std::vector<std::string> failures;
+};
+
+}  // namespace session
