@@ -343,7 +343,11 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (!s) return FALSE;
     s->ended = true;
     s->result = result;
-    if (s->modal) ShowWindow(dialog, SW_HIDE);
+    if (s->modal) {
+        ShowWindow(dialog, SW_HIDE);
+        // Called from outside the loop's own dispatch (a sent message), the loop may be asleep.
+        PostMessageA(dialog, WM_NULL, 0, 0);
+    }
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "automation/automation.h"
 #include "message_recorder.h"
 #include "ui_driver.h"
 
@@ -105,6 +106,18 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonAndEscCancels) {
     seen = Observed();
     EXPECT_EQ(run(150, {[] { PostMessageA(dialog(), WM_CLOSE, 0, 0); }}), 0) << "the close box means Cancel";
     EXPECT_EQ(seen.commands, std::vector<int>{IDCANCEL});
+}
+
+TEST_F(Dialogs, AnOkSentFromAnIdleStepEndsTheLoop) {
+    // The step runs while the modal loop waits for messages; ending the dialog must wake it.
+    plat::automation::runScript({{"send OK", [](std::string*) {
+                                      HWND d = dialog();
+                                      if (!d) return plat::automation::StepResult::Again;
+                                      SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                      return plat::automation::StepResult::Done;
+                                  }}});
+    EXPECT_EQ(run(150, {}), 1);
+    EXPECT_EQ(seen.commands, std::vector<int>{IDOK});
 }
 
 TEST_F(Dialogs, OptionsFieldsTakeTypingAndGetLineReadsThem) {
