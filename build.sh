@@ -53,6 +53,8 @@ test)
     cmake --build build/fuzz --target d3dxfiles_fuzz_smoke -j "$jobs"
     cmake --build build/fuzz --target fuzz_model3ds_reader -j "$jobs"
     build/fuzz/fuzz/formats/fuzz_model3ds_reader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
+    cmake --build build/fuzz --target fuzz_model3ds_loader -j "$jobs"
+    build/fuzz/fuzz/formats/fuzz_model3ds_loader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
     ;;
 bench)
     install_missing

@@ -7,6 +7,8 @@ void LogLine(const char* text);
 
 // Modal box captioned "Error" with the stop icon and one OK button.
 void ShowErrorBox(const char* text);
+// Modal box captioned "Warning" with one OK button.
+void ShowWarningBox(const char* text);
 
 void TraceValueF(const char* label, float value);
 void TraceValueS(const char* label, const char* value);

@@ -6,6 +6,7 @@
 
 #include "BmpLayout.h"
 #include "Diagnostics.h"
+#include "FileReading.h"
 #include "PnmFiles.h"
 
 namespace {
@@ -15,29 +16,6 @@ const uint32_t kFileHeaderSize = 14;
 const uint64_t kMaxDisplayBytes = 512u * 1024u * 1024u;
 
 uint32_t paddedRow(uint32_t bytes) { return (bytes + 3u) & ~3u; }
-
-// Reads exactly `size` bytes; a failed read is reported by the platform's code.
-bool readAll(HANDLE file, BYTE* buffer, uint32_t size) {
-    uint32_t done = 0;
-    while (done < size) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer + done, size - done, &got, nullptr)) {
-            switch (GetLastError()) {
-                case 8: ShowErrorBox("Error Not Enough Memory"); break;
-                case 38: ShowErrorBox("Error Handle EOF"); break;
-                case 109: ShowErrorBox("Error Broken Pipe"); break;
-                case 122: ShowErrorBox("Error Insufficient Buffer"); break;
-                case 234: ShowErrorBox("Error More Data"); break;
-                case 1784: ShowErrorBox("Error Invalid User Buffer"); break;
-                default: break;
-            }
-            return false;
-        }
-        if (got == 0) return false;
-        done += got;
-    }
-    return true;
-}
 
 // A 40-byte header with room for the colour table that GetDIBits may write.
 struct DibInfo {
@@ -52,6 +30,11 @@ BitmapHolder::BitmapHolder()
       fileBlock(nullptr),
       fileHeader{},
       fileName{},
+      pixelBlock(nullptr),
+      pixelBlockHandle(nullptr),
+      infoHeader{},
+      partsHeaderBlock(nullptr),
+      partsHeader(nullptr),
       lpbmi(nullptr),
       hbm(nullptr),
       displayBitmap(nullptr),
@@ -64,6 +47,7 @@ BitmapHolder::BitmapHolder()
 
 BitmapHolder::~BitmapHolder() {
     releaseBits();
+    releaseParts();
     replaceDisplayBitmap(nullptr);
     replaceImageBitmap(nullptr);
     if (greyHeaderBlock) GlobalFree(greyHeaderBlock);
@@ -137,22 +121,11 @@ bool BitmapHolder::loadBmp(HWND target, const char* path) {
         CloseHandle(file);
         return false;
     }
-    const DWORD fileSize = GetFileSize(file, nullptr);
-    if (fileSize == INVALID_FILE_SIZE || fileSize < kFileHeaderSize) {
-        CloseHandle(file);
-        return false;
-    }
-    const uint32_t restSize = fileSize - kFileHeaderSize;
     std::vector<BYTE> rest;
-    try {
-        rest.resize(restSize);
-    } catch (const std::bad_alloc&) {
-        CloseHandle(file);
-        return false;
-    }
-    const bool read = readAll(file, rest.data(), restSize);
+    const bool read = readRest(file, kFileHeaderSize, &rest);
     if (!CloseHandle(file)) ShowErrorBox("CloseHandle failed");
     if (!read) return false;
+    const uint32_t restSize = static_cast<uint32_t>(rest.size());
 
     const uint32_t pixelOffset = header[10] | (header[11] << 8) | (header[12] << 16) | (uint32_t(header[13]) << 24);
     BmpLayout layout;

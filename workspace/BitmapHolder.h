@@ -35,11 +35,32 @@ public:
     HBITMAP loadResourceBitmap(HINSTANCE module, const char* name);
     // The open-image dialog; the returned path is the caller's to free (delete[]).
     char* openImageDialog(HWND owner);
+    // Older loaders and helpers that nothing in the program calls.
+    HBITMAP stretchedCopy(HWND window, HBITMAP source, float scaleX, float scaleY);
+    GreyImage bitmapToPgm();  // the pixels stay the holder's
+    int savePgm(const char* path);
+    int setGreyPixel(int row, int column, BYTE value);
+    int setGreySize(int rows, int columns);
+    int setGreyMaxValue(int value);
+    bool readBmpParts(HWND window, const char* path);
+    bool loadBmpParts(HWND window, const char* path);
+    bool loadBmpPartsUnscaled(HWND window, const char* path);
+    void readFileBytes(const char* path);
+
+    // Dialogs that only name a file and touch none of the holder's fields.
+    char* openAviDialog(HWND owner);
+    char* openSavDialog(HWND owner);
+    char* open3dsDialog(HWND owner);
 
     BYTE* bits;
     HGLOBAL fileBlock;
     BYTE fileHeader[14];
     char fileName[kImageFileNameSize];
+    BYTE* pixelBlock;  // the older loaders' rows, while their block is locked
+    HGLOBAL pixelBlockHandle;
+    BITMAPINFOHEADER infoHeader;
+    HGLOBAL partsHeaderBlock;  // the older loaders' header and colour table
+    BYTE* partsHeader;
     BITMAPINFOHEADER* lpbmi;
     HBITMAP hbm;
     HBITMAP displayBitmap;
@@ -59,4 +80,8 @@ private:
     void replaceDisplayBitmap(HBITMAP replacement);
     void replaceImageBitmap(HBITMAP replacement);
     void repaint(HWND window, BOOL erase, bool now);
+    bool readBmpPartsCommon(HWND window, const char* path, bool stopBox);
+    HBITMAP bitmapFromParts(HWND window);
+    void reportMissingBitmap();
+    void releaseParts();
 };

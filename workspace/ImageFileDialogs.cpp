@@ -1,16 +1,20 @@
-// The open-image dialog of the image holder.
+// The file dialogs of the image holder and the free ones beside them: the
+// platform's common dialogs with one description, differing in filter,
+// default extension and kind.
 #include <windows.h>
 #include <commdlg.h>
 
 #include <cstring>
 
 #include "BitmapHolder.h"
+#include "ImageFileDialogs.h"
 #include "Diagnostics.h"
 
 namespace {
 
 const DWORD kDialogFlags = OFN_EXPLORER | OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
 const DWORD kImagePathCapacity = 246;
+const DWORD kPathCapacity = 1024;
 
 void reportDialogError(DWORD code) {
     const char* text = nullptr;
@@ -34,31 +38,84 @@ void reportDialogError(DWORD code) {
     if (text) ShowErrorBox(text);
 }
 
-}  // namespace
-
-char* BitmapHolder::openImageDialog(HWND owner) {
-    static const char kFilter[] = "BMP\0*.bmp\0All\0*.*\0PGM\0*.pgm\0";
+// The dialog description every dialog passes; false when it ended without a file.
+bool runDialog(HWND owner, bool save, const char* filter, const char* defaultExtension, char* buffer,
+               DWORD capacity) {
     char fileTitle[100] = {};
-    fileName[0] = 0;
-
+    buffer[0] = 0;
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
-    dialog.lpstrFile = fileName;
-    dialog.nMaxFile = kImagePathCapacity;
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = capacity;
     dialog.lpstrFileTitle = fileTitle;
     dialog.nMaxFileTitle = 0;
     dialog.Flags = kDialogFlags;
-    dialog.lpstrDefExt = "bmp,pgm";
-    if (!GetOpenFileNameA(&dialog)) {
+    dialog.lpstrDefExt = defaultExtension;
+    const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    if (!chosen) {
+        buffer[0] = 0;
         reportDialogError(CommDlgExtendedError());
-        return nullptr;
+        return false;
     }
-    char* path = new char[std::strlen(fileName) + 1];
-    std::strcpy(path, fileName);
+    return true;
+}
+
+char* copyOf(const char* path) {
+    char* copy = new char[std::strlen(path) + 1];
+    std::strcpy(copy, path);
+    return copy;
+}
+
+// The dialogs that only name a file: their own buffer, nothing loaded.
+char* choosePath(HWND owner, bool save, const char* filter, const char* defaultExtension) {
+    char buffer[kPathCapacity];
+    if (!runDialog(owner, save, filter, defaultExtension, buffer, sizeof buffer)) return nullptr;
+    return copyOf(buffer);
+}
+
+const char kAviFilter[] = "AVI\0*.avi\0All\0*.*\0";
+const char kSavFilter[] = "sav\0*.sav\0All\0*.*\0";
+const char k3dsOpenFilter[] = "3ds\0*.3ds\0All\0*.*\0";
+const char kImageFilter[] = "BMP\0*.bmp\0All\0*.*\0PGM\0*.pgm\0";
+const char kTextFilter[] = "text\0*.txt\0All\0*.*\0";
+const char k3dsSaveFilter[] = "3DStudio\0*.3ds\0All\0*.*\0";
+const char kPgmFilter[] = "pgm\0*.pgm\0All\0*.*\0";
+
+}  // namespace
+
+char* BitmapHolder::openImageDialog(HWND owner) {
+    if (!runDialog(owner, false, kImageFilter, "bmp,pgm", fileName, kImagePathCapacity)) return nullptr;
+    char* path = copyOf(fileName);
     if (std::strstr(path, ".bmp")) loadImageFile(owner, path, 0);
     if (std::strstr(path, ".pgm") && loadPgm(owner, fileName) == 0) pgmToBitmap(owner);
     return path;
 }
+
+char* BitmapHolder::openAviDialog(HWND owner) { return choosePath(owner, false, kAviFilter, "avi"); }
+
+char* BitmapHolder::openSavDialog(HWND owner) { return choosePath(owner, false, kSavFilter, "sav"); }
+
+char* BitmapHolder::open3dsDialog(HWND owner) {
+    ShowErrorBox("before GetOpenFileName");
+    char buffer[kPathCapacity];
+    const bool chosen = runDialog(owner, false, k3dsOpenFilter, "*.*", buffer, sizeof buffer);
+    ShowErrorBox("after GetOpenFileName");
+    return chosen ? copyOf(buffer) : nullptr;
+}
+
+char* openBmpPgmDialog(HWND owner) { return choosePath(owner, false, kImageFilter, "bmp,pgm"); }
+
+char* openTextDialog(HWND owner) { return choosePath(owner, false, kTextFilter, "txt"); }
+
+char* openTextFileDialog(HWND owner) { return openTextDialog(owner); }
+
+char* saveTextDialog(HWND owner) { return choosePath(owner, true, kTextFilter, "txt"); }
+
+char* saveTextFileDialog(HWND owner) { return saveTextDialog(owner); }
+
+char* save3dsDialog(HWND owner) { return choosePath(owner, true, k3dsSaveFilter, "3ds"); }
+
+char* savePgmDialog(HWND owner) { return choosePath(owner, true, kPgmFilter, ""); }

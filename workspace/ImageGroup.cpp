@@ -284,6 +284,10 @@ void ImageGroup::redrawBase() {
     return w->call
 
 void ImageGroup::addPoint(PointRecord point) { FORWARD(addPoint(point), ); }
+bool ImageGroup::isModified() { FORWARD(isModified(), false); }
+bool ImageGroup::hasMouseClick() { FORWARD(hasMouseClick(), false); }
+PointRecord ImageGroup::takeMouseClick() { FORWARD(takeMouseClick(), PointRecord()); }
+void ImageGroup::popMouseClick() { FORWARD(popMouseClick(), ); }
 void ImageGroup::addEdge(int a, int b) { FORWARD(addEdge(a, b), ); }
 void ImageGroup::clearEdges() { FORWARD(clearEdges(), ); }
 void ImageGroup::removeAllPoints() { FORWARD(removeAllPoints(), ); }

@@ -57,6 +57,10 @@ public:
 
     // Forwarded to the active pane.
     void addPoint(PointRecord point);
+    bool isModified();
+    bool hasMouseClick();
+    PointRecord takeMouseClick();
+    void popMouseClick();
     void addEdge(int a, int b);
     void clearEdges();
     void removeAllPoints();

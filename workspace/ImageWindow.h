@@ -38,6 +38,10 @@ public:
     // Points and edges.
     void addPoint(PointRecord point) { lists.addPoint(point, hwnd, parentHwnd); }
     void addMouseClick(PointRecord point) { lists.addMouseClick(point); }
+    bool isModified() const { return lists.isModified(); }
+    bool hasMouseClick() const { return lists.hasMouseClick(); }
+    PointRecord takeMouseClick() { return lists.takeMouseClick(); }
+    void popMouseClick() { lists.popMouseClick(); }
     void markChanged() { lists.markChanged(); }
     int numPoints() const { return lists.numPoints(); }
     void resetPointIterator() { lists.resetPointIterator(); }

@@ -28,6 +28,15 @@ void PointLists::addMouseClick(PointRecord point) {
     modified = 1;
 }
 
+PointRecord PointLists::takeMouseClick() {
+    modified = 0;
+    return mouseClicks.empty() ? PointRecord() : mouseClicks.front();
+}
+
+void PointLists::popMouseClick() {
+    if (!mouseClicks.empty()) mouseClicks.pop_front();
+}
+
 void PointLists::trimMouseClicks() {
     size_t limit = maxPoints > 0 ? static_cast<size_t>(maxPoints) : 0;
     while (mouseClicks.size() > limit) mouseClicks.pop_front();

@@ -20,6 +20,11 @@ public:
     // point is dropped.
     void addPoint(PointRecord point, HWND pane, HWND parent);
     void addMouseClick(PointRecord point);
+    bool isModified() const { return modified != 0; }
+    bool hasMouseClick() const { return !mouseClicks.empty(); }
+    // Clears the modified flag and returns the oldest click (an empty record when there is none).
+    PointRecord takeMouseClick();
+    void popMouseClick();
     void markChanged();
     int numPoints() const;
     void resetPointIterator();

@@ -374,6 +374,7 @@ TEST_F(TranslationTest, KeyboardFocusFromTheDisplayMovesActivation) {
 
 TEST_F(TranslationTest, AWindowTheProgramActivatesComesForwardOnTheDisplay) {
     HWND a = framed("A", 50, 3);
+    EXPECT_GT(natives.limitSmallest.cx, 0) << "a sizeable window's limits go to the display with it";
     HWND b = framed("B", 500, 4);
     HWND menu = rec.createTop("Plain", "", WS_POPUP, 10, 10, 50, 50);
     natives.add(menu, 5).transient = true;

@@ -8,3 +8,10 @@ std::vector<std::string>& shownErrorBoxes() {
 }
 
 void ShowErrorBox(const char* text) { shownErrorBoxes().push_back(text ? text : ""); }
+
+std::vector<std::string>& shownWarningBoxes() {
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+
+void ShowWarningBox(const char* text) { shownWarningBoxes().push_back(text ? text : ""); }

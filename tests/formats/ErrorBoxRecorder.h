@@ -5,3 +5,5 @@
 #include <vector>
 
 std::vector<std::string>& shownErrorBoxes();
+// The same for the boxes captioned "Warning".
+std::vector<std::string>& shownWarningBoxes();

@@ -17,25 +17,7 @@ namespace {
 
 const uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000, Y = 0xFFFF00;
 
-// The pixels of a bitmap as 0xRRGGBB, top row first.
-Picture bitmapPixels(HBITMAP bitmap) {
-    BITMAP info = {};
-    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {};
-    BITMAPINFO request = {};
-    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    request.bmiHeader.biWidth = info.bmWidth;
-    request.bmiHeader.biHeight = -info.bmHeight;
-    request.bmiHeader.biPlanes = 1;
-    request.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> raw(static_cast<size_t>(info.bmWidth) * info.bmHeight);
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, bitmap, 0, info.bmHeight, raw.data(), &request, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    Picture out(info.bmHeight, std::vector<uint32_t>(info.bmWidth));
-    for (int y = 0; y < info.bmHeight; ++y)
-        for (int x = 0; x < info.bmWidth; ++x) out[y][x] = raw[static_cast<size_t>(y) * info.bmWidth + x] & 0xFFFFFF;
-    return out;
-}
+using imagefiles::bitmapPixels;
 
 class BitmapHolderTest : public ::testing::Test {
 protected:

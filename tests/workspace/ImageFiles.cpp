@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 #include "ImageFiles.h"
 
@@ -98,6 +100,25 @@ std::string writeFile(const std::string& fileName, const Bytes& bytes) {
         std::fclose(f);
     }
     return name;
+}
+
+Picture bitmapPixels(HBITMAP bitmap) {
+    BITMAP info = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {};
+    BITMAPINFO request = {};
+    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    request.bmiHeader.biWidth = info.bmWidth;
+    request.bmiHeader.biHeight = -info.bmHeight;
+    request.bmiHeader.biPlanes = 1;
+    request.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> raw(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, bitmap, 0, info.bmHeight, raw.data(), &request, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    Picture out(info.bmHeight, std::vector<uint32_t>(info.bmWidth));
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x) out[y][x] = raw[static_cast<size_t>(y) * info.bmWidth + x] & 0xFFFFFF;
+    return out;
 }
 
 }  // namespace imagefiles

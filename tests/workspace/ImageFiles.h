@@ -1,5 +1,7 @@
 // BMP and PGM files built byte by byte, so a test states exactly what a file holds.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@ Bytes makePgm(int width, int height, const std::vector<uint8_t>& pixels, int max
 
 void putU16(Bytes& bytes, size_t offset, uint16_t value);
 void putU32(Bytes& bytes, size_t offset, uint32_t value);
+
+// The pixels of a bitmap as 0xRRGGBB, top row first; empty without a bitmap.
+Picture bitmapPixels(HBITMAP bitmap);
 
 // Writes the bytes to a file in the working folder and returns its name.
 std::string writeFile(const std::string& name, const Bytes& bytes);

@@ -178,7 +178,10 @@ void EventTranslator::limitToTracking(NativeWindow& n) {
     SIZE smallest{std::max<LONG>(1, mmi.ptMinTrackSize.x - frameWidth), std::max<LONG>(1, mmi.ptMinTrackSize.y - frameHeight)};
     SIZE largest{std::max(smallest.cx, static_cast<LONG>(mmi.ptMaxTrackSize.x - frameWidth)),
                  std::max(smallest.cy, static_cast<LONG>(mmi.ptMaxTrackSize.y - frameHeight))};
-    if (NativeWindow* again = windows_.byHwnd(n.hwnd)) windows_.limitSize(*again, smallest, largest);
+    if (NativeWindow* again = windows_.byHwnd(n.hwnd)) {
+        again->limited = true;
+        windows_.limitSize(*again, smallest, largest);
+    }
 }
 
 void EventTranslator::follow(NativeWindow& n, const RECT& content) {
@@ -242,7 +245,11 @@ void EventTranslator::endOfBatch() {
     HWND active = GetActiveWindow();
     if (active == knownActive_) return;
     knownActive_ = active;
-    if (NativeWindow* n = windows_.byHwnd(active); n && !n->transient) windows_.raise(*n);
+    NativeWindow* n = windows_.byHwnd(active);
+    if (!n || n->transient) return;
+    windows_.raise(*n);
+    // The window manager holds a sizeable window to its limits from the start.
+    if (!n->limited && (GetWindowLongA(active, GWL_STYLE) & WS_THICKFRAME)) limitToTracking(*n);
 }
 
 int EventTranslator::settle(Uint32 now) {

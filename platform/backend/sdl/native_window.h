@@ -19,6 +19,7 @@ struct NativeWindow {
     RECT content{};     // screen rectangle the native window shows: the window less its decoration
     RECT decoration{};  // what the display's own frame stands in for
     bool transient = false;  // popup menus and drop-down lists: no frame, never take the keyboard
+    bool limited = false;    // the display knows the sizes the user may give it
     NativeShow show = NativeShow::Normal;
     // The display itself moved or sized the window: our window follows, nothing goes back.
     bool following = false;
