@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ImageFiles.h"
 #include "ImageGroup.h"
+#include "MeshFileX.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
 
@@ -20,59 +22,26 @@ namespace {
 const int kColumns = 100, kRows = 70;  // 7,000 vertices
 
 void writeBitmap(const char* path, int side) {
-    std::vector<unsigned char> file(54 + static_cast<size_t>(side) * side * 3, 0x80);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = (v >> (8 * i)) & 0xFF;
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, side);
-    put32(22, side);
-    file[26] = 1;
-    file[28] = 24;
+    imagefiles::Picture picture(side, std::vector<uint32_t>(side, 0x808080));
+    const imagefiles::Bytes bytes = imagefiles::makeBmp(picture, imagefiles::BmpOptions{});
     FILE* f = std::fopen(path, "wb");
-    std::fwrite(file.data(), 1, file.size(), f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
 bool writeGrid(const char* path, const char* texture) {
-    const DWORD vertices = kColumns * kRows, faces = 2 * (kColumns - 1) * (kRows - 1);
-    ID3DXMesh* mesh = nullptr;
-    if (FAILED(D3DXCreateMeshFVF(faces, vertices, D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
-                                 theApp.device, &mesh)))
-        return false;
-    float* v = nullptr;
-    mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    std::vector<MeshFileVertex> vertices;
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            float* at = v + 8 * (r * kColumns + c);
-            const float vertex[8] = {float(c), float(r), 0.0f, 0.0f, 0.0f, -1.0f, float(c) / (kColumns - 1),
-                                     float(r) / (kRows - 1) - 1.0f};
-            std::copy(vertex, vertex + 8, at);
-        }
-    mesh->UnlockVertexBuffer();
-    WORD* index = nullptr;
-    mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&index));
+        for (int c = 0; c < kColumns; ++c)
+            vertices.push_back({float(c), float(r), 0.0f, 0.0f, 0.0f, -1.0f, float(c) / (kColumns - 1),
+                                float(r) / (kRows - 1) - 1.0f});
+    std::vector<WORD> indices;
     for (int r = 0; r + 1 < kRows; ++r)
         for (int c = 0; c + 1 < kColumns; ++c) {
             const WORD a = WORD(r * kColumns + c), d = WORD(a + kColumns);
-            const WORD square[6] = {a, d, WORD(a + 1), WORD(a + 1), d, WORD(d + 1)};
-            std::copy(square, square + 6, index);
-            index += 6;
+            indices.insert(indices.end(), {a, d, WORD(a + 1), WORD(a + 1), d, WORD(d + 1)});
         }
-    mesh->UnlockIndexBuffer();
-    DWORD* attributes = nullptr;
-    mesh->LockAttributeBuffer(0, &attributes);
-    std::fill(attributes, attributes + faces, 0u);
-    mesh->UnlockAttributeBuffer();
-    D3DXMATERIAL material = {};
-    material.pTextureFilename = const_cast<char*>(texture);
-    const HRESULT saved = D3DXSaveMeshToXA(path, mesh, nullptr, &material, nullptr, 1, D3DXF_FILEFORMAT_BINARY);
-    mesh->Release();
-    return SUCCEEDED(saved);
+    return writeMeshFileX(theApp.device, path, vertices, indices, texture);
 }
 
 bool startApplication() {
