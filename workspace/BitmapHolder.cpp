@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BmpLayout.h"
+#include "DibRows.h"
 #include "Diagnostics.h"
 #include "FileReading.h"
 #include "PnmFiles.h"
@@ -14,14 +15,6 @@ namespace {
 const uint32_t kFileHeaderSize = 14;
 // A display copy beyond this many bytes is refused like a failed allocation.
 const uint64_t kMaxDisplayBytes = 512u * 1024u * 1024u;
-
-uint32_t paddedRow(uint32_t bytes) { return (bytes + 3u) & ~3u; }
-
-// A 40-byte header with room for the colour table that GetDIBits may write.
-struct DibInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-};
 
 }  // namespace
 
@@ -300,16 +293,8 @@ int BitmapHolder::rescale(float zoom) {
     }
 
     // The platform converts any depth to 24-bit rows, bottom row first.
-    DibInfo info = {};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = w;
-    info.header.biHeight = h;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 24;
-    info.header.biCompression = BI_RGB;
     HDC dc = GetDC(window);
-    const int lines = GetDIBits(dc, hbm, 0, static_cast<UINT>(h), source.data(),
-                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    const int lines = readRows24(dc, hbm, w, h, source.data());
     if (lines == 0) {
         ReleaseDC(window, dc);
         ShowErrorBox("lpvBits == NULL");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BitmapHolder.h"
+#include "DibRows.h"
 #include "Diagnostics.h"
 #include "PnmFiles.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 // Keeps a grey image's pixel block and the bitmap read for it in memory.
 const uint64_t kMaxGreyPixels = 256u * 1024u * 1024u;
-
-uint32_t paddedRow(uint32_t bytes) { return (bytes + 3u) & ~3u; }
-
-// A 40-byte header with room for the colour table GetDIBits may write.
-struct DibInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-};
 
 }  // namespace
 
@@ -63,21 +56,11 @@ GreyImage BitmapHolder::bitmapToPgm() {
     }
     if (!lpbmi) ShowErrorBox("lpbmi == NULL");
 
-    // The rows are read through a header of their own: the loaded one keeps
-    // describing the loaded image.
-    DibInfo info = {};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = w;
-    info.header.biHeight = h;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 24;
-    info.header.biCompression = BI_RGB;
-    info.header.biSizeImage = static_cast<DWORD>(blockBytes);
-    info.header.biXPelsPerMeter = 1;
-    info.header.biYPelsPerMeter = 1;
-    // A fresh device context: the one a tile was last drawn with may be gone.
+    // The rows are read through a header of their own, so the loaded one keeps
+    // describing the loaded image, and through a fresh device context: the one
+    // a tile was last drawn with may be gone.
     HDC dc = GetDC(window);
-    if (hbm) GetDIBits(dc, hbm, 0, static_cast<UINT>(h), rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    if (hbm) readRows24(dc, hbm, w, h, rows);
     ReleaseDC(window, dc);
 
     if (!tryAllocGreyImage(&greyImage, h, w)) {

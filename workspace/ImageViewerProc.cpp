@@ -5,6 +5,7 @@
 
 #include "BitmapHolder.h"
 #include "Diagnostics.h"
+#include "DibRows.h"
 #include "ImageGroup.h"
 #include "NewButton.h"
 #include "OutlineTrace.h"
@@ -18,13 +19,6 @@ namespace {
 
 const uint64_t kMaxTracedPixels = 64u * 1024u * 1024u;
 
-// A 24-bit header with room for a colour table, so GetDIBits writes only
-// inside it, and rows of exactly the size asked for.
-struct DibInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-};
-
 // The black pixels of the pane's image, the top row first; empty when there
 // is no image to read.
 std::vector<bool> blackPixels(HWND window, BitmapHolder* holder) {
@@ -32,18 +26,10 @@ std::vector<bool> blackPixels(HWND window, BitmapHolder* holder) {
     const int h = holder->getHeight();
     if (!holder->hbm || w <= 0 || h <= 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxTracedPixels)
         return {};
-    const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t rowBytes = paddedRow(static_cast<uint32_t>(w) * 3u);
     std::vector<BYTE> rows(rowBytes * h);
-    DibInfo info = {};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = w;
-    info.header.biHeight = h;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 24;
-    info.header.biCompression = BI_RGB;
     HDC dc = GetDC(window);
-    const int lines = GetDIBits(dc, holder->hbm, 0, static_cast<UINT>(h), rows.data(),
-                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    const int lines = readRows24(dc, holder->hbm, w, h, rows.data());
     ReleaseDC(window, dc);
     if (lines == 0) return {};
     std::vector<bool> black(static_cast<size_t>(w) * h);

@@ -5,21 +5,12 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "FuzzChecks.h"
 #include "Model3dsLoader.h"
 
 // No windows here: the boxes are dropped.
 void ShowErrorBox(const char*) {}
 void ShowWarningBox(const char*) {}
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-bool terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     if (size == 0) return 0;  // fmemopen wants a buffer

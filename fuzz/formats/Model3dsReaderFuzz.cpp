@@ -6,21 +6,12 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "FuzzChecks.h"
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
 
 // No windows here: a box would only be shown when "chunks.tst" cannot be written.
 void ShowErrorBox(const char*) {}
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-bool terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     std::remove("chunks.tst");  // the reader's trace in the working folder; one input's worth at a time

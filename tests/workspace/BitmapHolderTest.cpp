@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapHolder.h"
+#include "HolderFixture.h"
 #include "ErrorBoxRecorder.h"
 #include "ImageFiles.h"
 #include "message_recorder.h"
@@ -19,19 +20,7 @@ const uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000
 
 using imagefiles::bitmapPixels;
 
-class BitmapHolderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        shownErrorBoxes().clear();
-        recorder.registerClass("HolderHost");
-        host = recorder.createTop("HolderHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
-    }
-    std::string file(const std::string& name, const Bytes& bytes) { return imagefiles::writeFile(name, bytes); }
-
-    testsupport::MessageRecorder recorder;
-    HWND host = nullptr;
-    BitmapHolder holder;
-};
+class BitmapHolderTest : public HolderFixture {};
 
 const Picture kPicture = {{R, G, B}, {W, K, Y}};  // 3 wide: rows need padding at every depth
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "BitmapHolder.h"
+#include "HolderFixture.h"
 #include "DibHelpers.h"
 #include "ErrorBoxRecorder.h"
 #include "ImageFiles.h"
@@ -25,19 +26,7 @@ const Picture kPicture = {{R, G, B}, {W, K, Y}};
 
 using Loader = bool (BitmapHolder::*)(HWND, const char*);
 
-class OlderLoadersTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        shownErrorBoxes().clear();
-        recorder.registerClass("HolderHost");
-        host = recorder.createTop("HolderHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
-    }
-    std::string file(const std::string& name, const Bytes& bytes) { return imagefiles::writeFile(name, bytes); }
-
-    testsupport::MessageRecorder recorder;
-    HWND host = nullptr;
-    BitmapHolder holder;
-};
+class OlderLoadersTest : public HolderFixture {};
 
 TEST_F(OlderLoadersTest, EachLoaderReadsTheColourTableTheHeaderDeclares) {
     // Two colours in use: the table holds 2 entries, not 256.
