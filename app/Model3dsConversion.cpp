@@ -14,6 +14,7 @@
 #include "ModelRecord.h"
 #include "ModelRecordDisposal.h"
 #include "MyD3DApplication.h"
+#include "TextureFont.h"
 #include "ProcessOptions.h"
 
 namespace {
@@ -74,6 +75,7 @@ void DisposeModelRecord() {
 
 int CMyD3DApplication::BuildMeshFrom3ds() {
     meshReady = 0;
+    if (font) font->CreateDeviceResources(device);
     if (theModel.objects.empty()) {
         ShowErrorBox("Error file is empty");
         return -1;

@@ -8,6 +8,7 @@
 #include "InterfaceRelease.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
+#include "TextureFont.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ HRESULT CMyD3DApplication::InitOnce() {
 }
 
 HRESULT CMyD3DApplication::CreateDeviceResources() {
+    if (font) font->CreateDeviceResources(device);
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* loadedAdjacency = nullptr;
     bool keptMarkers = false;
@@ -51,6 +53,7 @@ HRESULT CMyD3DApplication::CreateDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::RestoreDeviceResources() {
+    if (font) font->RestoreDeviceResources();
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
@@ -74,11 +77,13 @@ HRESULT CMyD3DApplication::RestoreDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::InvalidateDeviceResources() {
+    if (font) font->InvalidateDeviceResources();
     meshSlot.releaseInterfaces();
     return S_OK;
 }
 
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
+    if (font) font->DestroyDeviceResources();
     // Kept unless a newly read file is about to take its place.
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
@@ -99,6 +104,8 @@ HRESULT CMyD3DApplication::ShutdownApp() {
     pendingMeshFile.release();
     keptMesh.clear();
     releaseAndClear(adjacency);
+    delete font;
+    font = nullptr;
     return S_OK;
 }
 
