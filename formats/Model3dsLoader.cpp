@@ -45,10 +45,10 @@ void Model3dsLoader::closeFile() {
 
 bool Model3dsLoader::loadFile(ModelRecord* model, const char* path) {
     closeFile();
-    std::FILE* stream = std::fopen(path, "rb");
+    std::FILE* stream = path && model ? std::fopen(path, "rb") : nullptr;
     if (!stream) {
         char text[kBoxTextSize];
-        std::snprintf(text, sizeof text, "Unable to find the file: %s!", path);
+        std::snprintf(text, sizeof text, "Unable to find the file: %s!", path ? path : "");
         ShowErrorBox(text);
         return false;
     }
@@ -59,6 +59,10 @@ bool Model3dsLoader::loadStream(ModelRecord* model, std::FILE* stream, const cha
     closeFile();
     file = stream;
     streamEnded_ = false;
+    if (!file || !model) {
+        closeFile();
+        return false;
+    }
 
     // The whole file as a chunk, so the main chunk is cut to the file's length.
     ChunkHeader whole = {0, UINT32_MAX, 0};

@@ -172,6 +172,16 @@ TEST_F(ImageViewerTest, CalculatePointsAddsTheOutlineCornersOfTheActiveImage) {
     EXPECT_EQ(point(0).y, 3.0f);
 }
 
+TEST_F(ImageViewerTest, PaintIsPassedToTheActivePaneAndValidatesTheViewer) {
+    openImage(20, 20);
+    InvalidateRect(frame, nullptr, TRUE);
+    InvalidateRect(paneHwnd, nullptr, TRUE);
+    EXPECT_EQ(send(WM_PAINT, 0, 0), 0);
+    RECT dirty;
+    EXPECT_FALSE(GetUpdateRect(frame, &dirty, FALSE)) << "the viewer's own window is validated";
+    EXPECT_FALSE(GetUpdateRect(paneHwnd, &dirty, FALSE)) << "the pane painted itself";
+}
+
 TEST_F(ImageViewerTest, ClicksOfThePaneAreConsumedOneAtATime) {
     openImage(20, 20);
     PointRecord click;
