@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "FirstMatch.h"
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
@@ -22,22 +23,6 @@ NewButton* makeButton(HWND parent, HINSTANCE instance, int x, int y, int width, 
                                    height, parent, nullptr, instance, nullptr);
     buttonList.push_back(button);
     return button;
-}
-
-template <typename Match>
-NewButton* findButton(Match match) {
-    for (NewButton* button : buttonList)
-        if (match(button)) return button;
-    return nullptr;
-}
-
-template <typename Match>
-void removeButton(Match match) {
-    for (auto it = buttonList.begin(); it != buttonList.end(); ++it)
-        if (match(*it)) {
-            buttonList.erase(it);
-            return;
-        }
 }
 
 }  // namespace
@@ -81,11 +66,11 @@ NewButton* NewButton::createCompanion(HWND parent, HINSTANCE instanceHandle, int
 
 NewButton* findButtonByName(const char* name) {
     if (!name) return nullptr;
-    return findButton([name](NewButton* b) { return std::strcmp(b->name, name) == 0; });
+    return firstMatch(buttonList, [name](NewButton* b) { return std::strcmp(b->name, name) == 0; });
 }
 
 NewButton* findButtonByHwnd(HWND hwnd) {
-    return findButton([hwnd](NewButton* b) { return b->hwnd == hwnd; });
+    return firstMatch(buttonList, [hwnd](NewButton* b) { return b->hwnd == hwnd; });
 }
 
 void setButtonPressed(HWND hwnd, bool value) {
@@ -94,12 +79,12 @@ void setButtonPressed(HWND hwnd, bool value) {
 }
 
 void removeButtonByHwnd(HWND hwnd) {
-    removeButton([hwnd](NewButton* b) { return b->hwnd == hwnd; });
+    removeFirstMatch(buttonList, [hwnd](NewButton* b) { return b->hwnd == hwnd; });
 }
 
 void removeButtonByName(const char* name) {
     if (!name) return;
-    removeButton([name](NewButton* b) { return std::strcmp(b->name, name) == 0; });
+    removeFirstMatch(buttonList, [name](NewButton* b) { return std::strcmp(b->name, name) == 0; });
 }
 
 void NewButton::loadBitmaps(int normalId, int pressedId, int, int) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "FirstMatch.h"
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
@@ -28,22 +29,6 @@ NewTextField* makeField(HWND parent, HINSTANCE instance, int x, int y, int label
     textFieldList.push_back(field);
     if (registerIt) widgetGroup.addElement(field->hwnd, registryName);
     return field;
-}
-
-template <typename Match>
-NewTextField* findField(Match match) {
-    for (NewTextField* field : textFieldList)
-        if (match(field)) return field;
-    return nullptr;
-}
-
-template <typename Match>
-void removeField(Match match) {
-    for (auto it = textFieldList.begin(); it != textFieldList.end(); ++it)
-        if (match(*it)) {
-            textFieldList.erase(it);
-            return;
-        }
 }
 
 }  // namespace
@@ -141,18 +126,18 @@ void NewTextField::repaint() {
 
 NewTextField* findTextFieldByName(const char* name) {
     if (!name) return nullptr;
-    return findField([name](NewTextField* f) { return std::strcmp(f->name, name) == 0; });
+    return firstMatch(textFieldList, [name](NewTextField* f) { return std::strcmp(f->name, name) == 0; });
 }
 
 NewTextField* findTextFieldByHwnd(HWND hwnd) {
-    return findField([hwnd](NewTextField* f) { return f->hwnd == hwnd; });
+    return firstMatch(textFieldList, [hwnd](NewTextField* f) { return f->hwnd == hwnd; });
 }
 
 void removeTextFieldByName(const char* name) {
     if (!name) return;
-    removeField([name](NewTextField* f) { return std::strcmp(f->name, name) == 0; });
+    removeFirstMatch(textFieldList, [name](NewTextField* f) { return std::strcmp(f->name, name) == 0; });
 }
 
 void removeTextFieldByHwnd(HWND hwnd) {
-    removeField([hwnd](NewTextField* f) { return f->hwnd == hwnd; });
+    removeFirstMatch(textFieldList, [hwnd](NewTextField* f) { return f->hwnd == hwnd; });
 }
