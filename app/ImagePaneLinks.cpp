@@ -1,6 +1,7 @@
 // What the mesh code does to the image pane: show a material's image, close
 // the image, and repaint the pane at once.
 #include "ImageGroup.h"
+#include "MeshVertexLayout.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
 
@@ -49,6 +50,18 @@ void CMyD3DApplication::CloseImageOfMesh() {
     bitmap->hbm = nullptr;
     if (bitmap->displayBitmap) DeleteObject(bitmap->displayBitmap);
     bitmap->displayBitmap = nullptr;
+}
+
+void CMyD3DApplication::AddFaceEdges(const void* indices, bool wide, DWORD faceCount) {
+    if (!imageGroup) return;
+    for (DWORD f = 0; f < faceCount; ++f) {
+        const int a = static_cast<int>(IndexAt(indices, wide, 3 * f));
+        const int b = static_cast<int>(IndexAt(indices, wide, 3 * f + 1));
+        const int c = static_cast<int>(IndexAt(indices, wide, 3 * f + 2));
+        imageGroup->addEdge(a, b);
+        imageGroup->addEdge(a, c);
+        imageGroup->addEdge(b, c);
+    }
 }
 
 void CMyD3DApplication::RepaintImagePane() {

@@ -6,3 +6,10 @@ void releaseAndClear(Interface*& pointer) {
     if (pointer) pointer->Release();
     pointer = nullptr;
 }
+
+// The same for an owned array.
+template <class Element>
+void deleteArrayAndClear(Element*& array) {
+    delete[] array;
+    array = nullptr;
+}

@@ -111,17 +111,7 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         // Without an image of some size there is nothing to place the points on.
         const bool placePoints = ImageSizeOfPane(&width, &height) && imageGroup && firstTextured;
         if (imageGroup) imageGroup->clearEdges();
-        if (placePoints) {
-            const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
-            for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
-                const int a = static_cast<int>(IndexAt(indices, wide, 3 * f));
-                const int b = static_cast<int>(IndexAt(indices, wide, 3 * f + 1));
-                const int c = static_cast<int>(IndexAt(indices, wide, 3 * f + 2));
-                imageGroup->addEdge(a, b);
-                imageGroup->addEdge(a, c);
-                imageGroup->addEdge(b, c);
-            }
-        }
+        if (placePoints) AddFaceEdges(indices, (mesh->GetOptions() & D3DXMESH_32BIT) != 0, mesh->GetNumFaces());
         mesh->UnlockIndexBuffer();
 
         const DWORD vertexCount = mesh->GetNumVertices();

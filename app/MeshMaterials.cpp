@@ -47,12 +47,9 @@ HRESULT CMyD3DApplication::AllocateMaterialArrays(DWORD count) {
     materials = new (std::nothrow) D3DMATERIAL9[count];
     textures = new (std::nothrow) IDirect3DTexture9*[count]();
     if (!meshMaterials || !materials || !textures) {
-        delete[] meshMaterials;
-        meshMaterials = nullptr;
-        delete[] materials;
-        materials = nullptr;
-        delete[] textures;
-        textures = nullptr;
+        deleteArrayAndClear(meshMaterials);
+        deleteArrayAndClear(materials);
+        deleteArrayAndClear(textures);
         materialCount = 0;
         return E_OUTOFMEMORY;
     }
@@ -79,18 +76,14 @@ void CMyD3DApplication::FreeMaterialArrays() {
     if (textures) {
         for (DWORD i = 0; i < materialCount; ++i) releaseAndClear(textures[i]);
     }
-    delete[] textures;
-    textures = nullptr;
-    delete[] materials;
-    materials = nullptr;
+    deleteArrayAndClear(textures);
+    deleteArrayAndClear(materials);
     if (meshMaterials) {
         for (DWORD i = 0; i < materialCount; ++i) {
-            delete[] meshMaterials[i].pTextureFilename;
-            meshMaterials[i].pTextureFilename = nullptr;
+            deleteArrayAndClear(meshMaterials[i].pTextureFilename);
         }
     }
-    delete[] meshMaterials;
-    meshMaterials = nullptr;
+    deleteArrayAndClear(meshMaterials);
 }
 
 void CMyD3DApplication::ApplyBitmapTexture() {

@@ -23,43 +23,40 @@ void MeshSlot::releaseInterfaces() {
 }
 
 void MeshSlot::freeArray() {
-    delete[] markerDeviceMeshes;
-    markerDeviceMeshes = nullptr;
+    deleteArrayAndClear(markerDeviceMeshes);
 }
 
 void MeshSlot::releaseAll() {
     releaseAndClear(systemMesh);
     releaseAndClear(deviceMesh);
     vertexBuffer = nullptr;
-    if (markerSystemMeshes) {
-        for (int i = 0; i < markerCount; ++i) {
-            releaseAndClear(markerSystemMeshes[i]);
-            if (markerDeviceMeshes) releaseAndClear(markerDeviceMeshes[i]);
-        }
-        for (int i = 0; i < markerCount; ++i) {
-            if (markerStrips && markerStrips[i]) {
-                for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
-                delete[] markerStrips[i];
-                markerStrips[i] = nullptr;
-            }
-            if (markerStripCounts) markerStripCounts[i] = 0;
-        }
-    }
+    releaseMarkers();
     for (DWORD s = 0; s < stripCount; ++s) strips[s].release();
-    delete[] strips;
-    strips = nullptr;
+    deleteArrayAndClear(strips);
     stripCount = 0;
 }
 
+void MeshSlot::releaseMarkers() {
+    if (!markerSystemMeshes) return;
+    for (int i = 0; i < markerCount; ++i) {
+        releaseAndClear(markerSystemMeshes[i]);
+        if (markerDeviceMeshes) releaseAndClear(markerDeviceMeshes[i]);
+    }
+    for (int i = 0; i < markerCount; ++i) {
+        if (markerStrips && markerStrips[i]) {
+            for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
+            deleteArrayAndClear(markerStrips[i]);
+        }
+        if (markerStripCounts) markerStripCounts[i] = 0;
+    }
+}
+
 void MeshSlot::deleteMarkerArrays() {
-    delete[] markerSystemMeshes;
-    markerSystemMeshes = nullptr;
-    delete[] markerDeviceMeshes;
-    markerDeviceMeshes = nullptr;
-    delete[] markerStrips;
-    markerStrips = nullptr;
-    delete[] markerStripCounts;
-    markerStripCounts = nullptr;
+    releaseMarkers();
+    deleteArrayAndClear(markerSystemMeshes);
+    deleteArrayAndClear(markerDeviceMeshes);
+    deleteArrayAndClear(markerStrips);
+    deleteArrayAndClear(markerStripCounts);
     markerCount = 0;
 }
 

@@ -20,7 +20,9 @@ public:
     // Releases the meshes, the markers' meshes and strips, and the mesh's strips.
     // The per-marker arrays and markerCount stay for the next CreateVertexMarkers.
     void releaseAll();
-    // Deletes the four per-marker arrays (their entries released before).
+    // Releases every marker's meshes and strips; the arrays stay.
+    void releaseMarkers();
+    // Releases the markers and deletes the four per-marker arrays.
     void deleteMarkerArrays();
     // Makes the four per-marker arrays with count empty entries.
     bool allocateMarkerArrays(int count);

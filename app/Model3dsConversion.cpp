@@ -16,6 +16,7 @@
 #include "MyD3DApplication.h"
 #include "TextureFont.h"
 #include "ProcessOptions.h"
+#include "TextureFont.h"
 
 namespace {
 
@@ -134,14 +135,7 @@ int CMyD3DApplication::BuildMeshFrom3ds() {
             imageGroup->removeAllPoints();
         }
         if (placePoints) {
-            for (DWORD f = 0; f < faceCount; ++f) {
-                const int a = static_cast<int>(record.faces[3 * f]);
-                const int b = static_cast<int>(record.faces[3 * f + 1]);
-                const int c = static_cast<int>(record.faces[3 * f + 2]);
-                imageGroup->addEdge(a, b);
-                imageGroup->addEdge(a, c);
-                imageGroup->addEdge(b, c);
-            }
+            AddFaceEdges(record.faces, true, faceCount);
             PointRecord point;
             for (DWORD k = 0; k < vertexCount; ++k) {
                 point.u = vertices[k].u;
@@ -176,12 +170,7 @@ HRESULT CMyD3DApplication::MeshTo3dsRecord(MeshSlot* slot) {
 
     if (!slot || !slot->systemMesh) return S_OK;
     ID3DXMesh* mesh = slot->systemMesh;
-    releaseAndClear(slot->deviceMesh);
-    if (FAILED(CloneWithOwnLayout(mesh, meshPoolFlags | D3DXMESH_VB_WRITEONLY, device, &slot->deviceMesh))) return S_OK;
-    IDirect3DVertexBuffer9* buffer = nullptr;
-    if (FAILED(mesh->GetVertexBuffer(&buffer))) return S_OK;
-    slot->vertexBuffer = buffer;
-    buffer->Release();
+    if (FAILED(RenewDeviceCopy(slot))) return S_OK;
 
     MeshVertexLayout layout;
     void* vertices = nullptr;

@@ -136,6 +136,11 @@ private:
     BitmapHolder* ActiveBitmap() const;
     // The shown image's width and height; false when there is no image of some size.
     bool ImageSizeOfPane(float* width, float* height) const;
+    // Replaces the slot's device copy by a new clone of its system copy and
+    // borrows the system copy's vertex buffer.
+    HRESULT RenewDeviceCopy(MeshSlot* slot);
+    // Three edges per face, (a, b), (a, c), (b, c), to the pane.
+    void AddFaceEdges(const void* indices, bool wide, DWORD faceCount);
     // Writes u = x / W, v = y / H + vShift from point k into vertex k of the mesh.
     HRESULT WritePointsIntoMesh(ID3DXMesh* mesh, float vShift);
 };

@@ -64,13 +64,7 @@ HRESULT CMyD3DApplication::MapTextureCoordinates(MeshSlot* slot) {
 
     if (slot && slot->systemMesh) {
         ID3DXMesh* mesh = slot->systemMesh;
-        releaseAndClear(slot->deviceMesh);
-        if (FAILED(CloneWithOwnLayout(mesh, meshPoolFlags | D3DXMESH_VB_WRITEONLY, device, &slot->deviceMesh)))
-            return S_OK;
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        if (FAILED(mesh->GetVertexBuffer(&buffer))) return S_OK;
-        slot->vertexBuffer = buffer;
-        buffer->Release();
+        if (FAILED(RenewDeviceCopy(slot))) return S_OK;
 
         MeshVertexLayout layout;
         void* vertices = nullptr;
@@ -88,16 +82,8 @@ HRESULT CMyD3DApplication::MapTextureCoordinates(MeshSlot* slot) {
         }
         void* indices = nullptr;
         if (imageGroup && SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_NOSYSLOCK, &indices))) {
-            const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
             record.faceCount = static_cast<int32_t>(mesh->GetNumFaces());
-            for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
-                const int a = static_cast<int>(IndexAt(indices, wide, 3 * f));
-                const int b = static_cast<int>(IndexAt(indices, wide, 3 * f + 1));
-                const int c = static_cast<int>(IndexAt(indices, wide, 3 * f + 2));
-                imageGroup->addEdge(a, b);
-                imageGroup->addEdge(a, c);
-                imageGroup->addEdge(b, c);
-            }
+            AddFaceEdges(indices, (mesh->GetOptions() & D3DXMESH_32BIT) != 0, mesh->GetNumFaces());
             mesh->UnlockIndexBuffer();
         }
     }

@@ -85,15 +85,14 @@ HRESULT CMyD3DApplication::InvalidateDeviceResources() {
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
     if (font) font->DestroyDeviceResources();
     // Kept unless a newly read file is about to take its place.
+    if (font) font->DestroyDeviceResources();
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
     if (markerTextures) {
         for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
     }
-    delete[] markerTextures;
-    markerTextures = nullptr;
-    delete[] markerMaterials;
-    markerMaterials = nullptr;
+    deleteArrayAndClear(markerTextures);
+    deleteArrayAndClear(markerMaterials);
     meshSlot.releaseAll();
     materialCount = 0;
     markerMaterialCount = 0;
@@ -101,6 +100,8 @@ HRESULT CMyD3DApplication::DestroyDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::ShutdownApp() {
+    delete font;
+    font = nullptr;
     pendingMeshFile.release();
     keptMesh.clear();
     releaseAndClear(adjacency);

@@ -46,6 +46,19 @@ HRESULT CMyD3DApplication::WritePointsIntoMesh(ID3DXMesh* mesh, float vShift) {
     return S_OK;
 }
 
+HRESULT CMyD3DApplication::RenewDeviceCopy(MeshSlot* slot) {
+    releaseAndClear(slot->deviceMesh);
+    HRESULT result = CloneWithOwnLayout(slot->systemMesh, meshPoolFlags | D3DXMESH_VB_WRITEONLY, device, &slot->deviceMesh);
+    if (FAILED(result)) return result;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    result = slot->systemMesh->GetVertexBuffer(&buffer);
+    if (FAILED(result)) return result;
+    // Borrowed: the mesh holds the buffer as long as it lives.
+    slot->vertexBuffer = buffer;
+    buffer->Release();
+    return S_OK;
+}
+
 HRESULT CMyD3DApplication::UpdateDeviceMeshes(MeshSlot* slot) {
     if (!slot || !slot->systemMesh) return S_OK;
     const DWORD options = meshPoolFlags | D3DXMESH_VB_WRITEONLY;
@@ -58,15 +71,8 @@ HRESULT CMyD3DApplication::UpdateDeviceMeshes(MeshSlot* slot) {
             CloneWithOwnLayout(slot->markerSystemMeshes[i], options, device, &slot->markerDeviceMeshes[i]);
         }
     }
-    releaseAndClear(slot->deviceMesh);
-    HRESULT result = CloneWithOwnLayout(slot->systemMesh, options, device, &slot->deviceMesh);
+    HRESULT result = RenewDeviceCopy(slot);
     if (FAILED(result)) return result;
-    IDirect3DVertexBuffer9* buffer = nullptr;
-    result = slot->systemMesh->GetVertexBuffer(&buffer);
-    if (FAILED(result)) return result;
-    // Borrowed: the mesh holds the buffer as long as it lives.
-    slot->vertexBuffer = buffer;
-    buffer->Release();
     if (texCoordsValid) result = WritePointsIntoMesh(slot->systemMesh, 0.0f);
     return result;
 }

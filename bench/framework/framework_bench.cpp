@@ -39,7 +39,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void IdleFrames(benchmark::State& state) {
     auto* app = new CMyD3DApplication;
@@ -62,7 +62,7 @@ void IdleFrames(benchmark::State& state) {
     Close(app);
     delete app;
 }
-BENCHMARK(IdleFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(IdleFrames)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

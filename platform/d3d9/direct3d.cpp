@@ -8,6 +8,7 @@
 #include <new>
 
 #include "d3d9/device.h"
+#include "d3d9/direct3d_missing.h"
 #include "d3d9/formats.h"
 
 namespace plat::d3d9 {
@@ -200,8 +201,17 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, 
 
 }  // namespace plat::d3d9
 
+namespace plat::d3d9 {
+namespace {
+bool direct3DMissing = false;
+}  // namespace
+
+void setDirect3DMissing(bool missing) { direct3DMissing = missing; }
+
+}  // namespace plat::d3d9
+
 IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion) {
     UINT version = sdkVersion & 0x7FFFFFFF;  // the top bit asks for the debug runtime
-    if (version != D3D_SDK_VERSION && version != D3D9b_SDK_VERSION) return nullptr;
+    if (plat::d3d9::direct3DMissing || (version != D3D_SDK_VERSION && version != D3D9b_SDK_VERSION)) return nullptr;
     return new (std::nothrow) plat::d3d9::Direct3D();
 }

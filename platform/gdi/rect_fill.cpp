@@ -28,28 +28,32 @@ void fillBorder(DeviceContext& dc, const RECT& r, const Paint& paint, int rop2) 
     if (r.right - 1 > r.left) fillSurfaceRect(dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint, rop2);
 }
 
-}  // namespace
-
-int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+// FillRect's and FrameRect's common part: the brush (or colour index) and the DC
+// checked, the rectangle in device units; 1 when painted.
+template <class Draw>
+int paintWithBrush(HDC hDC, const RECT* lprc, HBRUSH hbr, Draw draw) {
     if (!lprc) return 0;
     auto brush = brushFromHandle(hbr);
     if (!brush) return 0;
     DrawScope scope(hDC);
     if (!scope) return 0;
     DeviceContext& dc = scope.dc();
-    fillDeviceRect(dc, logicalToDeviceRect(dc, *lprc), brushPaint(dc, brush.get()), R2_COPYPEN);
+    draw(dc, logicalToDeviceRect(dc, *lprc), brushPaint(dc, brush.get()));
     return 1;
 }
 
+}  // namespace
+
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    return paintWithBrush(hDC, lprc, hbr, [](DeviceContext& dc, const RECT& device, const Paint& paint) {
+        fillDeviceRect(dc, device, paint, R2_COPYPEN);
+    });
+}
+
 int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    if (!lprc) return 0;
-    auto brush = brushFromHandle(hbr);
-    if (!brush) return 0;
-    DrawScope scope(hDC);
-    if (!scope) return 0;
-    DeviceContext& dc = scope.dc();
-    fillBorder(dc, toSurface(dc, logicalToDeviceRect(dc, *lprc)), brushPaint(dc, brush.get()), R2_COPYPEN);
-    return 1;
+    return paintWithBrush(hDC, lprc, hbr, [](DeviceContext& dc, const RECT& device, const Paint& paint) {
+        fillBorder(dc, toSurface(dc, device), paint, R2_COPYPEN);
+    });
 }
 
 BOOL WINAPI InvertRect(HDC hDC, const RECT* lprc) {

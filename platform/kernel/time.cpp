@@ -25,6 +25,16 @@ void toSystemTime(const tm& t, long milliseconds, LPSYSTEMTIME out) {
     out->wSecond = static_cast<WORD>(t.tm_sec);
     out->wMilliseconds = static_cast<WORD>(milliseconds);
 }
+
+// The clock now, broken down by `breakDown` (localtime_r or gmtime_r).
+void currentTime(tm* (*breakDown)(const time_t*, tm*), LPSYSTEMTIME out) {
+    if (!out) return;
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t;
+    breakDown(&ts.tv_sec, &t);
+    toSystemTime(t, ts.tv_nsec / 1000000, out);
+}
 }  // namespace
 
 BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
@@ -50,20 +60,6 @@ VOID WINAPI Sleep(DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-VOID WINAPI GetLocalTime(LPSYSTEMTIME out) {
-    if (!out) return;
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t;
-    localtime_r(&ts.tv_sec, &t);
-    toSystemTime(t, ts.tv_nsec / 1000000, out);
-}
+VOID WINAPI GetLocalTime(LPSYSTEMTIME out) { currentTime(localtime_r, out); }
 
-VOID WINAPI GetSystemTime(LPSYSTEMTIME out) {
-    if (!out) return;
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t;
-    gmtime_r(&ts.tv_sec, &t);
-    toSystemTime(t, ts.tv_nsec / 1000000, out);
-}
+VOID WINAPI GetSystemTime(LPSYSTEMTIME out) { currentTime(gmtime_r, out); }

@@ -29,6 +29,16 @@ private:
     std::map<uint32_t, std::unique_ptr<T>> items_;
 };
 
+// Answers WM_PAINT: BeginPaint, `draw(dc)`, EndPaint.
+template <class Draw>
+LRESULT paintControl(HWND hwnd, Draw draw) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    draw(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // WM_COMMAND (id, code) with the control's handle, to its parent.
 void notifyParent(HWND control, WORD code);
 int controlId(HWND control);

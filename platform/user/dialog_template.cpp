@@ -1,67 +1,27 @@
 #include "user/dialog_template.h"
 
+#include "resources/template_reader.h"
+
 namespace plat::user {
 namespace {
 
 constexpr uint32_t kDsSetFont = 0x40;
 
-class Reader {
-public:
-    Reader(const uint8_t* p, size_t size) : p_(p), size_(size) {}
-    bool ok() const { return ok_; }
-    uint32_t u8() { return read(1); }
-    uint32_t u16() { return read(2); }
-    uint32_t u32() { return read(4); }
-    int16_t s16() { return static_cast<int16_t>(read(2)); }
-    std::string text() {
-        std::string s;
-        for (;;) {
-            uint32_t c = u16();
-            if (!ok_ || c == 0) return s;
-            s += c < 0x100 ? static_cast<char>(c) : '?';
-        }
-    }
-    TemplateName name() {
-        TemplateName n;
-        uint32_t first = u16();
-        if (first == 0xffff) {
-            n.isOrdinal = true;
-            n.ordinal = static_cast<uint16_t>(u16());
-        } else if (first != 0) {
-            n.text += first < 0x100 ? static_cast<char>(first) : '?';
-            n.text += text();
-        }
-        return n;
-    }
-    void alignTo4() {
-        while (ok_ && at_ % 4) read(1);
-    }
-    std::vector<uint8_t> bytes(size_t n) {
-        if (n > size_ - at_) {
-            ok_ = false;
-            return {};
-        }
-        std::vector<uint8_t> out(p_ + at_, p_ + at_ + n);
-        at_ += n;
-        return out;
-    }
+using Reader = resources::TemplateReader;
 
-private:
-    uint32_t read(int n) {
-        if (!ok_ || size_ - at_ < static_cast<size_t>(n)) {
-            ok_ = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | p_[at_ + i];
-        at_ += n;
-        return v;
+// A name field: empty, an ordinal after 0xFFFF, or a text.
+TemplateName readName(Reader& r) {
+    TemplateName n;
+    uint32_t first = r.u16();
+    if (first == 0xffff) {
+        n.isOrdinal = true;
+        n.ordinal = static_cast<uint16_t>(r.u16());
+    } else if (first != 0) {
+        n.text += first < 0x100 ? static_cast<char>(first) : '?';
+        n.text += r.text();
     }
-    const uint8_t* p_;
-    size_t size_;
-    size_t at_ = 0;
-    bool ok_ = true;
-};
+    return n;
+}
 
 }  // namespace
 
@@ -87,8 +47,8 @@ bool readDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
     }
     uint32_t count = r.u16();
     d.x = r.s16(), d.y = r.s16(), d.cx = r.s16(), d.cy = r.s16();
-    d.menu = r.name();
-    d.className = r.name();
+    d.menu = readName(r);
+    d.className = readName(r);
     d.title = r.text();
     if (d.style & kDsSetFont) {
         d.hasFont = true;
@@ -114,8 +74,8 @@ bool readDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
         }
         item.x = r.s16(), item.y = r.s16(), item.cx = r.s16(), item.cy = r.s16();
         item.id = d.extended ? r.u32() : r.u16();
-        item.className = r.name();
-        item.title = r.name();
+        item.className = readName(r);
+        item.title = readName(r);
         uint32_t extra = r.u16();
         item.creationData = r.bytes(extra);  // creation data for the control's WM_CREATE
         if (!r.ok()) return false;

@@ -1,5 +1,6 @@
 // LoadMenuA and LoadMenuIndirectA: menu objects from menu templates (plain and extended).
 #include "resources/resource_table.h"
+#include "resources/template_reader.h"
 #include "user/menu_model.h"
 
 using namespace plat;
@@ -7,46 +8,7 @@ using namespace plat::user;
 
 namespace {
 
-class TemplateReader {
-public:
-    TemplateReader(const uint8_t* data, size_t size) : p_(data), size_(size) {}
-    bool ok() const { return ok_; }
-    size_t offset() const { return at_; }
-    uint32_t u16() { return read(2); }
-    uint32_t u32() { return read(4); }
-    // A NUL-terminated UTF-16 text; units above 0xFF become '?'.
-    std::string text() {
-        std::string s;
-        for (;;) {
-            uint32_t c = u16();
-            if (!ok_ || c == 0) return s;
-            s += c < 0x100 ? static_cast<char>(c) : '?';
-        }
-    }
-    void alignTo4() {
-        while (ok_ && at_ % 4) read(1);
-    }
-    void skip(size_t n) {
-        if (n > size_ - at_) ok_ = false;
-        else at_ += n;
-    }
-
-private:
-    uint32_t read(int n) {
-        if (!ok_ || size_ - at_ < static_cast<size_t>(n)) {
-            ok_ = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | p_[at_ + i];
-        at_ += n;
-        return v;
-    }
-    const uint8_t* p_;
-    size_t size_;
-    size_t at_ = 0;
-    bool ok_ = true;
-};
+using resources::TemplateReader;
 
 bool readItems(TemplateReader& r, HMENU menu, int depth) {
     if (depth > 16) return false;

@@ -4,10 +4,9 @@
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
-#include <string>
 
+#include "case_names.h"
 #include "d3d9/fvf.h"
 
 namespace d3d9test {
@@ -64,13 +63,7 @@ TEST_P(FvfLayout, DeviceAndD3dxAgreeOnSizeAndOffsets) {
     EXPECT_EQ(c.fvf, plat::d3d9::fvfFromElements(elements)) << "back to the same FVF";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FvfLayout, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FvfCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, FvfLayout, ::testing::ValuesIn(kCases), testsupport::CaseName());
 
 TEST(FvfLayoutErrors, FormatsNoDeviceCanDraw) {
     const struct {

@@ -21,6 +21,9 @@ struct DecodeCase {
     uint32_t pixelFormat;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 BmpLayout bmp(uint32_t bits, uint32_t compression = 0, uint32_t header = 40, bool topDown = false,
               std::initializer_list<uint32_t> masks = {}) {
     BmpLayout l;
@@ -213,6 +216,9 @@ struct HostileImage {
     const char* name;
     Bytes file;
 };
+
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HostileImage& c, std::ostream* out) { *out << c.name; }
 
 Bytes patched(Bytes b, size_t at, std::initializer_list<uint8_t> bytes) {
     for (uint8_t v : bytes) b[at++] = v;

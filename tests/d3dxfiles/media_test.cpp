@@ -15,6 +15,9 @@ struct MediaCase {
     size_t triangles;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.file; }
+
 class MediaFile : public testing::TestWithParam<MediaCase> {};
 
 TEST_P(MediaFile, LoadsWithUnitNormalsOneUntexturedMaterialAndOutwardFaces) {

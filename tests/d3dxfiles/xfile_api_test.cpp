@@ -136,6 +136,9 @@ struct FailureCase {
     std::string contents;  // empty: no file at all
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class D3DXLoadMeshFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(D3DXLoadMeshFailure, GivesInvalidDataAndNoMesh) {
@@ -191,7 +194,15 @@ TEST_P(D3DXSaveMeshFormat, SaveAndReloadGiveBackEveryVertexBitForBit) {
 INSTANTIATE_TEST_SUITE_P(XFileApi, D3DXSaveMeshFormat,
                          testing::Values(DWORD(D3DXF_FILEFORMAT_BINARY), DWORD(D3DXF_FILEFORMAT_TEXT),
                                          DWORD(D3DXF_FILEFORMAT_COMPRESSED),
-                                         DWORD(D3DXF_FILEFORMAT_COMPRESSED | D3DXF_FILEFORMAT_TEXT)));
+                                         DWORD(D3DXF_FILEFORMAT_COMPRESSED | D3DXF_FILEFORMAT_TEXT)),
+                         [](const testing::TestParamInfo<DWORD>& info) -> std::string {
+                             switch (info.param) {
+                             case D3DXF_FILEFORMAT_BINARY: return "binary";
+                             case D3DXF_FILEFORMAT_TEXT: return "text";
+                             case D3DXF_FILEFORMAT_COMPRESSED: return "compressed_binary";
+                             default: return "compressed_text";
+                             }
+                         });
 
 TEST(D3DXSaveMeshToX, FailedSaveLeavesTheExistingFileAndSaysWhy) {
     std::string source = tempFile("keep.x");

@@ -14,6 +14,9 @@ struct HostileCase {
     std::string bytes;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 std::string bin(std::initializer_list<int> words) {  // 16-bit little-endian words
     std::string s = "xof 0303bin 0032";
     for (int w : words) s.push_back(char(w & 0xFF)), s.push_back(char((w >> 8) & 0xFF));

@@ -70,6 +70,9 @@ struct EncodingCase {
     const char* header;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+
 class EveryEncoding : public testing::TestWithParam<EncodingCase> {};
 
 TEST_P(EveryEncoding, WrittenMeshLoadsBackBitForBit) {

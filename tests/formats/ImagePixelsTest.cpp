@@ -42,6 +42,9 @@ struct LineCase {
     const char* expected;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 class GreyLines : public GreyCanvas, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(GreyLines, SetEveryPixelOfTheLineOnce) {

@@ -62,6 +62,9 @@ struct HostileCase {
     bool damaged;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class Model3dsHostile : public InScratchFolder, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(Model3dsHostile, LoadsWhatIsSoundAndReportsDamage) {

@@ -19,6 +19,9 @@ struct MeshCase {
     std::string texture;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const MeshCase& c, std::ostream* out) { *out << c.name; }
+
 class Model3dsRoundTrip : public InScratchFolder, public ::testing::WithParamInterface<MeshCase> {};
 
 template <class T>

@@ -99,6 +99,9 @@ struct LengthCase {
     std::string texture;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
 class Model3dsWriterLengths : public Model3dsWriter, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(Model3dsWriterLengths, ChunkLengthsFollowTheFormula) {
@@ -169,6 +172,9 @@ struct RefusedCase {
     uint32_t faceIndex;
     bool dropVertices;
 };
+
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class Model3dsWriterRefuses : public Model3dsWriter, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -122,6 +122,9 @@ struct HostileHeader {
     std::string message;  // what readPgm prints
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HostileHeader& c, std::ostream* out) { *out << c.name; }
+
 class PnmHostileHeaders : public PnmFiles, public ::testing::WithParamInterface<HostileHeader> {};
 
 TEST_P(PnmHostileHeaders, AreRefusedWithAMessageAndNoImage) {

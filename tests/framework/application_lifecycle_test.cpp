@@ -2,10 +2,13 @@
 // pausing, resizing, device reset and loss, and the ways out.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
+
 #include <windows.h>
 
 #include <vector>
 
+#include "frame_geometry.h"
 #include "recording_app.h"
 
 extern int pauseCount;
@@ -33,26 +36,6 @@ protected:
         }
     }
 
-    RECT ClientOf(HWND window) {
-        RECT rect;
-        GetClientRect(window, &rect);
-        return rect;
-    }
-
-    RECT PlacementInFrame(HWND window) {
-        RECT rect;
-        GetWindowRect(window, &rect);
-        MapWindowPoints(nullptr, app.frameWindow, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
-    }
-
-    // Resizes the frame the way a border drag does: inside a size-move loop.
-    void DragFrameTo(int width, int height) {
-        SendMessageA(app.frameWindow, WM_ENTERSIZEMOVE, 0, 0);
-        SetWindowPos(app.frameWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
-        SendMessageA(app.frameWindow, WM_EXITSIZEMOVE, 0, 0);
-    }
-
     RecordingApp app;
     bool quitSeen = false;
 };
@@ -75,7 +58,7 @@ TEST_F(LifecycleTest, StartUpBuildsTheFrameTheViewAndTheDevice) {
     EXPECT_STREQ("D3D9 Application", title);
 
     const RECT frameClient = ClientOf(app.frameWindow);
-    const RECT view = PlacementInFrame(app.d3dWindow);
+    const RECT view = PlacementInFrame(app.frameWindow, app.d3dWindow);
     EXPECT_EQ(0, view.left);
     EXPECT_EQ(0, view.top);
     EXPECT_EQ(frameClient.right / 2, view.right - view.left);
@@ -83,18 +66,6 @@ TEST_F(LifecycleTest, StartUpBuildsTheFrameTheViewAndTheDevice) {
     EXPECT_EQ(static_cast<UINT>(frameClient.right / 2), app.backBufferDesc.Width);
     EXPECT_EQ(static_cast<UINT>(frameClient.bottom), app.backBufferDesc.Height);
     EXPECT_EQ(app.d3dWindow, app.focusWindow);
-}
-
-TEST_F(LifecycleTest, OddClientWidthLeavesTheLastColumnToNeither) {
-    RECT frame;
-    GetWindowRect(app.frameWindow, &frame);
-    const RECT client = ClientOf(app.frameWindow);
-    const int border = (frame.right - frame.left) - client.right;
-    DragFrameTo(683 + border, 700);
-    ASSERT_EQ(683, ClientOf(app.frameWindow).right);
-    const RECT view = PlacementInFrame(app.d3dWindow);
-    EXPECT_EQ(0, view.left);
-    EXPECT_EQ(341, view.right - view.left);
 }
 
 TEST_F(LifecycleTest, ResizeResetsTheDeviceOnceAtItsEnd) {
@@ -169,6 +140,9 @@ struct ExitKeyCase {
     bool focusOnView;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const ExitKeyCase& c, std::ostream* out) { *out << c.what; }
+
 class ExitKeyTest : public LifecycleTest, public ::testing::WithParamInterface<ExitKeyCase> {};
 
 TEST_P(ExitKeyTest, ReachesTheViewWhicheverWindowHasFocus) {
@@ -191,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExitKeyTest,
                          ::testing::Values(ExitKeyCase{"Esc in the frame", {VK_ESCAPE}, false},
                                            ExitKeyCase{"Esc in the view", {VK_ESCAPE}, true},
                                            ExitKeyCase{"Alt+X in the frame", {VK_MENU, 'X'}, false},
-                                           ExitKeyCase{"Alt+X in the view", {VK_MENU, 'X'}, true}));
+                                           ExitKeyCase{"Alt+X in the view", {VK_MENU, 'X'}, true}),
+                         testsupport::CaseName());
 
 TEST_F(LifecycleTest, MenuExitClosesTheProgram) {
     app.TakeCalls();

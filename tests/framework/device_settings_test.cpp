@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
+
 #include <vector>
 
 #include "D3DApplication.h"
@@ -94,6 +96,9 @@ struct ModeCase {
     D3DDISPLAYMODE expected;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.what; }
+
 class FullscreenModeTest : public SettingsTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(FullscreenModeTest, ChoosesTheModeClosestToTheDesktop) {
@@ -130,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {1024, 768, 60, X8}},
         ModeCase{"last mode of the same width", {{800, 600, 60, X8}, {1024, 600, 60, X8}, {1024, 700, 60, X8}},
                  {1024, 700, 60, X8}},
-        ModeCase{"first mode of the format", {{800, 600, 60, X8}, {1280, 1024, 60, X8}}, {800, 600, 60, X8}}));
+        ModeCase{"first mode of the format", {{800, 600, 60, X8}, {1280, 1024, 60, X8}}, {800, 600, 60, X8}}),
+    testsupport::CaseName());
 
 TEST_F(SettingsTest, WindowedOnlyMachineStartsWindowedWithTheFullscreenHalfEmpty) {
     FakeAdapter adapter;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
+
 #include <windows.h>
 
 #include "box_watcher.h"
@@ -37,6 +39,9 @@ struct ReportCase {
     bool closes;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.what; }
+
 class ErrorReportTest : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ErrorReportTest, ShowsOneBoxWithTheTextAndTheTitle) {
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"missing file", static_cast<HRESULT>(0x80070002), ErrorReportKind::Warning,
                    "Could not load required media.", false},
         ReportCase{"unknown kind warns", E_OUTOFMEMORY, static_cast<ErrorReportKind>(7), "Not enough memory.",
-                   false}));
+                   false}),
+    testsupport::CaseName());
 
 TEST(ErrorReport, LaterReportsAfterAFatalOneAreSilent) {
     BoxWatcher watcher;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace gdi_test {
@@ -25,6 +26,11 @@ struct DibSpec {
     DWORD compression = BI_RGB;
     DWORD colorsUsed = 0;
 };
+
+inline void PrintTo(const DibSpec& s, std::ostream* out) {
+    *out << s.width << "x" << s.height << " " << s.bitCount << "bpp " << (s.topDown ? "top-down" : "bottom-up")
+         << " header " << s.headerSize;
+}
 
 inline size_t dibStride(int width, int bitCount) { return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4; }
 

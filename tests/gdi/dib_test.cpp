@@ -215,6 +215,9 @@ struct HostileCase {
     void (*spoil)(BITMAPINFOHEADER& h);
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileHeaders : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileHeaders, FailWithoutReadingOutOfBounds) {

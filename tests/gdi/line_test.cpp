@@ -13,6 +13,9 @@ struct LineCase {
     std::string expected;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 class LineOctants : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineOctants, DrawsTheNearestPixelsAndLeavesOutTheEndPoint) {

@@ -105,6 +105,9 @@ struct HatchCase {
     std::string expected;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const HatchCase& c, std::ostream* out) { *out << c.name; }
+
 class HatchBrushes : public testing::TestWithParam<HatchCase> {};
 
 TEST_P(HatchBrushes, RepeatEveryEightPixelsFromTheBrushOrigin) {

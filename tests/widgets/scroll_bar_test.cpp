@@ -76,6 +76,9 @@ struct RangeCase {
     bool horizontalShown, verticalShown;
 };
 
+// Tests named by their case, not by the bytes of the case.
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
+
 class ScrollRanges : public ImageScrollBars, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(ScrollRanges, FollowTheTiledImageAndTheWindow) {

@@ -143,11 +143,11 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
         SDL_SetWindowTitle(win, title);
     }
     if (!n.transient) {
-        bool framed = hasDecoration(desc.decoration);
-        if (framed != hasDecoration(n.decoration)) SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
+        bool framed = hasDecoration(desc.decoration), wasFramed = hasDecoration(n.decoration);
+        if (framed != wasFramed) SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
         n.decoration = desc.decoration;
         bool sizeable = framed && (desc.style & WS_THICKFRAME);
-        if (sizeable != (framed && (was.style & WS_THICKFRAME))) SDL_SetWindowResizable(win, sizeable ? SDL_TRUE : SDL_FALSE);
+        if (sizeable != (wasFramed && (was.style & WS_THICKFRAME))) SDL_SetWindowResizable(win, sizeable ? SDL_TRUE : SDL_FALSE);
         bool topmost = (desc.exStyle & WS_EX_TOPMOST) != 0;
         if (topmost != ((was.exStyle & WS_EX_TOPMOST) != 0)) SDL_SetWindowAlwaysOnTop(win, topmost ? SDL_TRUE : SDL_FALSE);
     }

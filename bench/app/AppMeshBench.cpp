@@ -1,0 +1,169 @@
+// The application's mesh store at size: opening a 50,000-vertex .x and .3ds
+// file (markers included), and one mesh update (two refreshes) at 7,000 vertices.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ImageGroup.h"
+#include "Model3dsFile.h"
+#include "ModelRecord.h"
+#include "MyD3DApplication.h"
+
+namespace {
+
+struct Grid {
+    std::vector<float> positions, texCoords;
+    std::vector<uint32_t> faces;
+};
+
+// A grid of columns x rows vertices; faces cover the first faceRows rows of cells
+// (a .3ds file holds at most 65,535 faces).
+Grid makeGrid(int columns, int rows, int faceRows) {
+    Grid grid;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            grid.positions.insert(grid.positions.end(), {float(c), float(r), float((c * r) % 7) * 0.1f});
+            grid.texCoords.insert(grid.texCoords.end(), {float(c) / float(columns - 1), float(r) / float(rows - 1)});
+        }
+    for (int r = 0; r + 1 < rows && r < faceRows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
+            grid.faces.insert(grid.faces.end(), {a, d, b, b, d, e});
+        }
+    return grid;
+}
+
+void writeBitmap(const char* path, int side) {
+    const int rowBytes = side * 3;
+    std::vector<unsigned char> file(54 + static_cast<size_t>(rowBytes) * side, 0x80);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = (v >> (8 * i)) & 0xFF;
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(6, 0);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, side);
+    put32(22, side);
+    file[26] = 1;
+    file[27] = 0;
+    file[28] = 24;
+    for (size_t i = 29; i < 54; ++i) file[i] = 0;
+    FILE* f = std::fopen(path, "wb");
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+}
+
+void writeX(const Grid& grid, const char* path, const char* texture) {
+    const DWORD vertices = DWORD(grid.positions.size() / 3), faces = DWORD(grid.faces.size() / 3);
+    ID3DXMesh* mesh = nullptr;
+    D3DXCreateMeshFVF(faces, vertices, D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, theApp.device, &mesh);
+    float* v = nullptr;
+    mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    for (DWORD k = 0; k < vertices; ++k) {
+        std::memcpy(v + 8 * k, &grid.positions[3 * k], 12);
+        std::memcpy(v + 8 * k + 6, &grid.texCoords[2 * k], 8);
+    }
+    mesh->UnlockVertexBuffer();
+    WORD* i = nullptr;
+    mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&i));
+    for (size_t n = 0; n < grid.faces.size(); ++n) i[n] = WORD(grid.faces[n]);
+    mesh->UnlockIndexBuffer();
+    D3DXComputeNormals(mesh, nullptr);
+    D3DXMATERIAL material = {};
+    material.pTextureFilename = const_cast<char*>(texture);
+    D3DXSaveMeshToXA(path, mesh, nullptr, &material, nullptr, 1, D3DXF_FILEFORMAT_BINARY);
+    mesh->Release();
+}
+
+void write3ds(const Grid& grid, const char* path, const char* texture) {
+    ObjectRecord record;
+    record.vertexCount = record.uvCount = int32_t(grid.positions.size() / 3);
+    record.faceCount = int32_t(grid.faces.size() / 3);
+    record.vertices = new float[grid.positions.size()];
+    std::copy(grid.positions.begin(), grid.positions.end(), record.vertices);
+    record.uvs = new float[grid.texCoords.size()];
+    std::copy(grid.texCoords.begin(), grid.texCoords.end(), record.uvs);
+    record.faces = new uint32_t[grid.faces.size()];
+    std::copy(grid.faces.begin(), grid.faces.end(), record.faces);
+    record.materialCount = 1;
+    std::strcpy(record.materials[0].textureFile, texture);
+    theModel.objects.push_back(record);
+    Model3dsFile writer;
+    writer.openOutput(path);
+    writer.save();
+    writer.closeOutput();
+    freeObjectArrays(theModel.objects.front());
+    theModel.objects.clear();
+    currentObject = nullptr;
+}
+
+bool startApplication() {
+    setenv("MURRELIN_DISPLAY", "headless", 0);
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/murrelin_bench_app";
+    std::filesystem::create_directories(folder);
+    if (chdir(folder.c_str()) != 0) return false;
+    if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
+    writeBitmap("bench.bmp", 256);
+    const Grid large = makeGrid(250, 200, 128);
+    writeX(large, "large.x", "bench.bmp");
+    write3ds(large, "large.3ds", "bench.bmp");
+    writeX(makeGrid(100, 70, 70), "update.x", "bench.bmp");
+    return true;
+}
+
+void BM_OpenX50000Vertices(benchmark::State& state) {
+    for (auto _ : state) {
+        if (theApp.OpenMeshX("large.x") != MeshOpenResult::Opened) state.SkipWithError("the file did not open");
+    }
+}
+BENCHMARK(BM_OpenX50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Open3ds50000Vertices(benchmark::State& state) {
+    for (auto _ : state) {
+        if (theApp.Open3dsFile("large.3ds") != MeshOpenResult::Opened) state.SkipWithError("the file did not open");
+    }
+}
+BENCHMARK(BM_Open3ds50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Two refreshes, as the pane asks for one update, with a marker at every vertex.
+void BM_MeshUpdate7000Vertices(benchmark::State& state) {
+    if (theApp.OpenMeshX("update.x") != MeshOpenResult::Opened) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    theApp.imageGroup->selectAllPoints();
+    auto& points = theApp.imageGroup->getActiveWindow()->pointList();
+    float shift = 0;
+    for (auto _ : state) {
+        shift += 1.0f;
+        for (PointRecord& point : points) point.x += shift;
+        theApp.RefreshMeshFromPoints();
+        theApp.RefreshMeshFromPoints();
+    }
+    state.counters["vertices"] = double(theApp.meshSlot.systemMesh->GetNumVertices());
+    state.counters["markers"] = double(theApp.meshSlot.markerCount);
+}
+BENCHMARK(BM_MeshUpdate7000Vertices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!startApplication()) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
+    return 0;
+}
