@@ -19,7 +19,6 @@
 namespace {
 
 const char kMeshFilter[] = ".X Files\0*.x\0.3ds Files\0*.3ds\0";
-const int kInitialScrollY = -30;
 
 // The dialog structure both mesh file dialogs share.
 struct MeshFileDialog {
@@ -127,13 +126,7 @@ void CMyD3DApplication::OpenBitmapCommand() {
     if (!path) return;
     textureFileName.set(path);
     ApplyBitmapTexture();
-    HWND paneWindow = pane->getHwnd();
-    bitmap->horizontalScrollBar.create(false, paneWindow, moduleInstance);
-    bitmap->verticalScrollBar.create(true, paneWindow, moduleInstance);
-    bitmap->horizontalScrollBar.position = 0;
-    bitmap->verticalScrollBar.position = kInitialScrollY;
-    pane->scrollX = 0;
-    pane->scrollY = kInitialScrollY;
+    ShowNewImage(pane);
     pane->zoom = 1.0f;
 }
 

@@ -25,16 +25,20 @@ bool CMyD3DApplication::ImageSizeOfPane(float* width, float* height) const {
 void CMyD3DApplication::ShowImageOfMaterial(const char* name) {
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     if (!pane) return;
+    pane->getBitmap()->loadImageFile(pane->getHwnd(), name, 0);
+    ShowNewImage(pane);
+    SendMessageA(pane->getHwnd(), WM_SIZE, 0, 0);
+}
+
+void CMyD3DApplication::ShowNewImage(ImageWindow* pane) {
     BitmapHolder* bitmap = pane->getBitmap();
     HWND paneWindow = pane->getHwnd();
-    bitmap->loadImageFile(paneWindow, name, 0);
     bitmap->horizontalScrollBar.create(false, paneWindow, moduleInstance);
     bitmap->verticalScrollBar.create(true, paneWindow, moduleInstance);
     bitmap->horizontalScrollBar.position = 0;
     bitmap->verticalScrollBar.position = kInitialScrollY;
     pane->scrollX = 0;
     pane->scrollY = kInitialScrollY;
-    SendMessageA(paneWindow, WM_SIZE, 0, 0);
 }
 
 void CMyD3DApplication::CloseImageOfMesh() {

@@ -14,6 +14,7 @@
 #include "ModelRecord.h"
 #include "ModelRecordDisposal.h"
 #include "MyD3DApplication.h"
+#include "TextureFont.h"
 #include "ProcessOptions.h"
 #include "TextureFont.h"
 

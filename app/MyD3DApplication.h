@@ -13,6 +13,7 @@
 
 class CTextureFont;
 class BitmapHolder;
+class ImageWindow;
 
 class CMyD3DApplication : public CD3DApplication {
 public:
@@ -128,6 +129,8 @@ private:
     void SetMaterialTexture(DWORD i, const char* name);
     void FreeMaterialArrays();
     void ShowImageOfMaterial(const char* name);
+    // Scroll bars made for the pane's new image, at the start position.
+    void ShowNewImage(ImageWindow* pane);
     void CloseImageOfMesh();
     void RepaintImagePane();
     BitmapHolder* ActiveBitmap() const;

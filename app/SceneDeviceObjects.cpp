@@ -83,6 +83,7 @@ HRESULT CMyD3DApplication::InvalidateDeviceResources() {
 }
 
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
+    if (font) font->DestroyDeviceResources();
     // Kept unless a newly read file is about to take its place.
     if (font) font->DestroyDeviceResources();
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
@@ -104,6 +105,8 @@ HRESULT CMyD3DApplication::ShutdownApp() {
     pendingMeshFile.release();
     keptMesh.clear();
     releaseAndClear(adjacency);
+    delete font;
+    font = nullptr;
     return S_OK;
 }
 

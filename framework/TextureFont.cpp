@@ -145,6 +145,8 @@ HRESULT CTextureFont::PaintAtlasIntoTexture(HDC dc) {
 }
 
 HRESULT CTextureFont::CreateDeviceResources(IDirect3DDevice9* newDevice) {
+    // A second call without DestroyDeviceResources between builds the atlas anew.
+    ReleaseAndClear(texture);
     device = newDevice;
     textScale = 1.0f;
     HDC dc = CreateCompatibleDC(nullptr);

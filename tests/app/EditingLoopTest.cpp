@@ -74,12 +74,13 @@ std::vector<uint32_t> viewPixelsAround(POINT centre, int half) {
     return pixels;
 }
 
+// Every fifth pixel each way: finer than a marker, and quick to read.
 std::vector<uint32_t> wholeView() {
     RECT client;
     GetClientRect(view(), &client);
     std::vector<uint32_t> pixels;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x) pixels.push_back(testsupport::clientPixel(view(), x, y));
+    for (int y = 0; y < client.bottom; y += 5)
+        for (int x = 0; x < client.right; x += 5) pixels.push_back(testsupport::clientPixel(view(), x, y));
     return pixels;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ImageFiles.h"
 #include "ImageGroup.h"
+#include "MeshFileX.h"
 #include "ProcessOptions.h"
 
 using namespace plat::automation;
@@ -56,43 +57,20 @@ HWND view() { return findByClass("D3D Window"); }
 HWND pane() { return theApp.imageGroup ? theApp.imageGroup->getActiveHwnd() : nullptr; }
 
 bool writeGridMeshX(const std::string& path, int n, const std::string& texture) {
-    const DWORD vertices = static_cast<DWORD>((n + 1) * (n + 1)), faces = static_cast<DWORD>(2 * n * n);
-    ID3DXMesh* mesh = nullptr;
-    if (FAILED(D3DXCreateMeshFVF(faces, vertices, D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
-                                 theApp.device, &mesh)))
-        return false;
-    float* v = nullptr;
-    mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    std::vector<MeshFileVertex> vertices;
     for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const float cell[8] = {-1.0f + 2.0f * i / n, -1.0f + 2.0f * j / n, 0.0f, 0.0f, 0.0f, -1.0f,
-                                   0.5f + 0.25f * i / n, 0.25f + 0.25f * j / n};
-            std::copy(cell, cell + 8, v + 8 * (j * (n + 1) + i));
-        }
-    mesh->UnlockVertexBuffer();
-    WORD* index = nullptr;
-    mesh->LockIndexBuffer(0, reinterpret_cast<void**>(&index));
+        for (int i = 0; i <= n; ++i)
+            vertices.push_back({-1.0f + 2.0f * i / n, -1.0f + 2.0f * j / n, 0.0f, 0.0f, 0.0f, -1.0f,
+                                0.5f + 0.25f * i / n, 0.25f + 0.25f * j / n});
+    std::vector<WORD> indices;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const WORD a = static_cast<WORD>(j * (n + 1) + i), b = static_cast<WORD>(a + n + 1);
             // Clockwise as the viewer in front sees them.
-            const WORD square[6] = {a, b, static_cast<WORD>(a + 1), b, static_cast<WORD>(b + 1),
-                                    static_cast<WORD>(a + 1)};
-            std::copy(square, square + 6, index);
-            index += 6;
+            indices.insert(indices.end(), {a, b, static_cast<WORD>(a + 1), b, static_cast<WORD>(b + 1),
+                                           static_cast<WORD>(a + 1)});
         }
-    mesh->UnlockIndexBuffer();
-    DWORD* attributes = nullptr;
-    mesh->LockAttributeBuffer(0, &attributes);
-    std::fill(attributes, attributes + faces, 0u);
-    mesh->UnlockAttributeBuffer();
-    D3DXMATERIAL material = {};
-    material.MatD3D.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    material.pTextureFilename = texture.empty() ? nullptr : const_cast<char*>(texture.c_str());
-    const HRESULT saved =
-        D3DXSaveMeshToXA(path.c_str(), mesh, nullptr, &material, nullptr, 1, D3DXF_FILEFORMAT_BINARY);
-    mesh->Release();
-    return SUCCEEDED(saved);
+    return writeMeshFileX(theApp.device, path, vertices, indices, texture);
 }
 
 namespace {

@@ -1,0 +1,93 @@
+// One drag step of the running program at 7,000 points, all selected: the
+// mouse move in the image pane with the paint it triggers, then the frame of
+// the Direct3D view with the mesh and a marker at every vertex.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ImageFiles.h"
+#include "ImageGroup.h"
+#include "MeshFileX.h"
+#include "MyD3DApplication.h"
+#include "ProcessOptions.h"
+
+namespace {
+
+const int kColumns = 100, kRows = 70;  // 7,000 vertices
+
+void writeBitmap(const char* path, int side) {
+    imagefiles::Picture picture(side, std::vector<uint32_t>(side, 0x808080));
+    const imagefiles::Bytes bytes = imagefiles::makeBmp(picture, imagefiles::BmpOptions{});
+    FILE* f = std::fopen(path, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+bool writeGrid(const char* path, const char* texture) {
+    std::vector<MeshFileVertex> vertices;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            vertices.push_back({float(c), float(r), 0.0f, 0.0f, 0.0f, -1.0f, float(c) / (kColumns - 1),
+                                float(r) / (kRows - 1) - 1.0f});
+    std::vector<WORD> indices;
+    for (int r = 0; r + 1 < kRows; ++r)
+        for (int c = 0; c + 1 < kColumns; ++c) {
+            const WORD a = WORD(r * kColumns + c), d = WORD(a + kColumns);
+            indices.insert(indices.end(), {a, d, WORD(a + 1), WORD(a + 1), d, WORD(d + 1)});
+        }
+    return writeMeshFileX(theApp.device, path, vertices, indices, texture);
+}
+
+bool startApplication() {
+    setenv("MURRELIN_DISPLAY", "headless", 0);
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/murrelin_bench_drag";
+    std::filesystem::create_directories(folder);
+    if (chdir(folder.c_str()) != 0) return false;
+    setOptionDefaults(GetModuleHandleA(nullptr));
+    if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
+    writeBitmap("drag.bmp", 256);
+    if (!writeGrid("drag.x", "drag.bmp")) return false;
+    return theApp.OpenMeshX("drag.x") == MeshOpenResult::Opened;
+}
+
+void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
+    HWND pane = theApp.imageGroup->getActiveHwnd();
+    ImageWindow* window = theApp.imageGroup->getActiveWindow();
+    theApp.imageGroup->selectAllPoints();
+    const PointRecord& first = window->pointList().front();
+    const int x = static_cast<int>(first.x * window->zoom - window->scrollX);
+    const int y = static_cast<int>(first.y * window->zoom - window->scrollY);
+    // Shift keeps the selection when the press lands on a point.
+    shiftKeyDown = 1;
+    SendMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(x, y));
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (step++ % 2) ? -1 : 1;
+        SendMessageA(pane, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(x + (dx > 0 ? 1 : 0), y));
+        theApp.RenderFrame();
+    }
+    SendMessageA(pane, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(x, y));
+    shiftKeyDown = 0;
+    state.counters["points"] = double(theApp.imageGroup->numPoints());
+    state.counters["markers"] = double(theApp.meshSlot.markerCount);
+}
+BENCHMARK(BM_DragStep7000PointsWithMarkers)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!startApplication()) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
+    return 0;
+}
