@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationBench.h"
 #include "ImageFiles.h"
 #include "ImageGroup.h"
 #include "MeshFileX.h"
@@ -44,17 +45,18 @@ bool writeGrid(const char* path, const char* texture) {
     return writeMeshFileX(theApp.device, path, vertices, indices, texture);
 }
 
+}  // namespace
+
 bool startApplication() {
-    setenv("MURRELIN_DISPLAY", "headless", 0);
-    const std::string folder = std::filesystem::temp_directory_path().string() + "/murrelin_bench_drag";
-    std::filesystem::create_directories(folder);
-    if (chdir(folder.c_str()) != 0) return false;
+    if (!enterBenchFolder("murrelin_bench_drag")) return false;
     setOptionDefaults(GetModuleHandleA(nullptr));
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
     writeBitmap("drag.bmp", 256);
     if (!writeGrid("drag.x", "drag.bmp")) return false;
     return theApp.OpenMeshX("drag.x") == MeshOpenResult::Opened;
 }
+
+namespace {
 
 void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
     HWND pane = theApp.imageGroup->getActiveHwnd();
@@ -80,14 +82,3 @@ void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
 BENCHMARK(BM_DragStep7000PointsWithMarkers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!startApplication()) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
-    return 0;
-}

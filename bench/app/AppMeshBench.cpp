@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationBench.h"
 #include "ImageGroup.h"
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
@@ -107,11 +108,10 @@ void write3ds(const Grid& grid, const char* path, const char* texture) {
     currentObject = nullptr;
 }
 
+}  // namespace
+
 bool startApplication() {
-    setenv("MURRELIN_DISPLAY", "headless", 0);
-    const std::string folder = std::filesystem::temp_directory_path().string() + "/murrelin_bench_app";
-    std::filesystem::create_directories(folder);
-    if (chdir(folder.c_str()) != 0) return false;
+    if (!enterBenchFolder("murrelin_bench_app")) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
     writeBitmap("bench.bmp", 256);
     const Grid large = makeGrid(250, 200, 128);
@@ -120,6 +120,8 @@ bool startApplication() {
     writeX(makeGrid(100, 70, 70), "update.x", "bench.bmp");
     return true;
 }
+
+namespace {
 
 void BM_OpenX50000Vertices(benchmark::State& state) {
     for (auto _ : state) {
@@ -156,14 +158,3 @@ void BM_MeshUpdate7000Vertices(benchmark::State& state) {
 BENCHMARK(BM_MeshUpdate7000Vertices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!startApplication()) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
-    return 0;
-}

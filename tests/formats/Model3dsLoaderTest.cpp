@@ -204,6 +204,7 @@ struct HostileCase {
     int objects;
     int materials;
 };
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class Model3dsLoaderHostile : public Model3dsLoaderTest, public ::testing::WithParamInterface<HostileCase> {};
 

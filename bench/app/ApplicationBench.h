@@ -1,0 +1,8 @@
+// The application benchmarks share one entry: each starts the program its own way.
+#pragma once
+
+// Defined by each benchmark program: creates the application and the files it needs.
+bool startApplication();
+
+// Moves into a scratch folder of this name and makes the display headless.
+bool enterBenchFolder(const char* name);
