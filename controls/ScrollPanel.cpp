@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "FormSpec.h"
+#include "FormDescription.h"
 #include "NewButton.h"
 #include "NewTextField.h"
 #include "Static.h"

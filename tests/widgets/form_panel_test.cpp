@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "FormSpec.h"
+#include "FormDescription.h"
 #include "NewButton.h"
 #include "NewTextField.h"
 #include "ScrollPanel.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(FormSpec, AttributeEntries) {
+TEST(FormDescription, AttributeEntries) {
     const struct {
         const char* entry;
         bool expand, hidden, readOnly;
@@ -39,7 +39,7 @@ TEST(FormSpec, AttributeEntries) {
     }
 }
 
-TEST(FormSpec, EntriesAndRowNumbers) {
+TEST(FormDescription, EntriesAndRowNumbers) {
     EXPECT_EQ(splitEntries("a,,b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(splitEntries(""), std::vector<std::string>{});
     EXPECT_EQ(withRowNumber("row % of %", 3), "row 3 of 3");

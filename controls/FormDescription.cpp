@@ -1,4 +1,4 @@
-#include "FormSpec.h"
+#include "FormDescription.h"
 
 #include <cctype>
 #include <cstring>
