@@ -71,19 +71,12 @@ float Model3dsFile::readFloat() {
     return value;
 }
 
-int Model3dsFile::readName() {
-    std::strcpy(name, "Default name");
-    unsigned char byte = readByte();
-    if (byte == 0) return -1;
-    // At most 12 bytes are taken; the last one stored becomes the terminator.
-    size_t stored = 0;
-    name[stored++] = static_cast<char>(byte);
-    while (byte != 0 && stored < 12) {
-        byte = readByte();
-        name[stored++] = static_cast<char>(byte);
-    }
-    name[stored - 1] = '\0';
-    return 0;
+int Model3dsFile::readName(uint64_t limit) {
+    const int result = readString(limit);
+    // A name keeps at most 11 characters; the rest of it was consumed all the
+    // same, so that it is never taken for the chunks that follow.
+    if (result == 0) name[11] = '\0';
+    return result;
 }
 
 int Model3dsFile::readString(uint64_t limit) {

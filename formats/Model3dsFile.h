@@ -43,7 +43,9 @@ public:
     float readFloat();
     uint64_t chunkStart() const { return position_ - 2; }
     void seekTo(uint64_t position) { position_ = position; }
-    int readName();
+    // Both keep what fits (a name 11 characters) and consume the text up to
+    // its 0 byte, never past `limit`.
+    int readName(uint64_t limit);
     int readString(uint64_t limit);
 
     // Writing primitives, over the bytes of the file being saved.
@@ -69,6 +71,19 @@ public:
     float matrix[4][4];
 
 private:
+    // One object's triangle mesh as read. The parts are joined into the one
+    // record when the walk is done, each part's faces offset by the vertices
+    // of the parts before it.
+    struct MeshPart {
+        std::vector<float> vertices;
+        std::vector<uint32_t> faces;
+        std::vector<float> uvs;
+        bool hasVertexList = false;
+        bool hasFaceList = false;
+        bool hasUvList = false;
+        bool read() const { return hasVertexList || hasFaceList || hasUvList; }
+    };
+
     // A chunk as the walk uses it: its end is cut to what its parent and the
     // file hold, and is never before the end of its own header.
     struct Chunk {
@@ -93,6 +108,7 @@ private:
     uint64_t readTriangleMesh(uint64_t limit);
     uint64_t readVertexList(uint64_t limit);
     uint64_t readFaceList(uint64_t limit);
+    void readFaceListChildren(const Chunk& faceList);
     uint64_t readSmoothingGroups(uint64_t limit);
     uint64_t readFaceMaterial(uint64_t limit);
     uint64_t readTextureCoordinates(uint64_t limit);
@@ -111,7 +127,12 @@ private:
     uint64_t readDiffuseColour(uint64_t limit);
 
     ObjectRecord& record() { return *target_; }
-    void makeRecordConsistent();
+    MeshPart& currentPart();
+    void startMeshPart();
+    void noteNonFinite(const float* values, size_t count);
+    void joinMeshParts();
+    void keepValidFaces(MeshPart& part);
+    void fitCoordinatesToVertices(MeshPart& part);
 
     bool recordFitsFormat(const ObjectRecord& object) const;
     uint32_t openChunk(uint16_t id);
@@ -123,6 +144,7 @@ private:
     uint64_t size_ = 0;
     uint64_t position_ = 0;
     bool damaged_ = false;
+    std::vector<MeshPart> parts_;
 
     std::vector<unsigned char> image_;
     uint64_t putPosition_ = 0;

@@ -51,22 +51,26 @@ int Model3dsFile::load() {
 
 int Model3dsFile::loadBytes(const unsigned char* bytes, size_t size) {
     damaged_ = false;
-    chunkTraceFile.BeginTrace();
     if (theModel.objects.empty()) return 1;
     if (!currentObject) currentObject = &theModel.objects.front();
     target_ = currentObject;
     bytes_ = bytes;
     size_ = size;
+    parts_.clear();
     record().materialCount = 0;
 
+    chunkTraceFile.BeginTrace();
     seekTo(0);
     if (readTracedId() == 0x4D4D) {
         seekTo(2);
         readMain(size_);
-        makeRecordConsistent();
+        joinMeshParts();
     } else {
         noteDamage();
     }
+    chunkTraceFile.EndTrace();
+    parts_.clear();
+    parts_.shrink_to_fit();
     bytes_ = nullptr;
     size_ = 0;
     return 1;
@@ -160,7 +164,7 @@ uint64_t Model3dsFile::readKeyframer(uint64_t limit) {
 
 uint64_t Model3dsFile::readNamedObject(uint64_t limit) {
     Chunk chunk = enterChunk(limit);
-    readName();
+    readName(chunk.end);
     walkContents(chunk, [&](uint16_t id) -> uint64_t {
         switch (id) {
         case 0x4100: return readTriangleMesh(chunk.end);
@@ -176,6 +180,7 @@ uint64_t Model3dsFile::readNamedObject(uint64_t limit) {
 
 uint64_t Model3dsFile::readTriangleMesh(uint64_t limit) {
     Chunk chunk = enterChunk(limit);
+    startMeshPart();
     walkContents(chunk, [&](uint16_t id) -> uint64_t {
         switch (id) {
         case 0x4110: return readVertexList(chunk.end);
@@ -200,14 +205,14 @@ uint64_t Model3dsFile::readVertexList(uint64_t limit) {
         count = static_cast<uint32_t>(remainingIn(chunk) / 12);
         noteDamage();
     }
-    ObjectRecord& object = record();
-    object.vertexCount = static_cast<int32_t>(count);
+    MeshPart& part = currentPart();
     vertexCount = count;
     totalVertices += count;
-    delete[] object.vertices;
-    object.vertices = new float[3 * static_cast<size_t>(count)];
+    part.hasVertexList = true;
+    part.vertices.assign(3 * static_cast<size_t>(count), 0.0f);
     for (vertexIndex = 0; vertexIndex < count; ++vertexIndex)
-        for (int axis = 0; axis < 3; ++axis) object.vertices[3 * vertexIndex + axis] = readFloat();
+        for (int axis = 0; axis < 3; ++axis) part.vertices[3 * vertexIndex + axis] = readFloat();
+    noteNonFinite(part.vertices.data(), part.vertices.size());
     return leaveChunk(chunk);
 }
 
@@ -220,19 +225,34 @@ uint64_t Model3dsFile::readFaceList(uint64_t limit) {
         count = static_cast<uint32_t>(remainingIn(chunk) / 8);
         noteDamage();
     }
-    ObjectRecord& object = record();
-    object.faceCount = static_cast<int32_t>(count);
+    MeshPart& part = currentPart();
     faceCount = count;
     totalFaces += count;
-    delete[] object.faces;
-    object.faces = new uint32_t[3 * static_cast<size_t>(count)];
+    part.hasFaceList = true;
+    part.faces.assign(3 * static_cast<size_t>(count), 0u);
     for (faceIndex = 0; faceIndex < count; ++faceIndex) {
-        for (int corner = 0; corner < 3; ++corner) object.faces[3 * faceIndex + corner] = readShort();
+        for (int corner = 0; corner < 3; ++corner) part.faces[3 * faceIndex + corner] = readShort();
         readShort();  // flags
     }
     vertexOffset = totalVertices;
-    if (readTracedId() == 0x4150) readSmoothingGroups(chunk.end);
+    readFaceListChildren(chunk);
     return leaveChunk(chunk);
+}
+
+// The face list's own sub-chunks follow its faces: material groups and
+// smoothing groups. The first id after the faces is read even when the list
+// has no sub-chunks; it then belongs to whatever follows.
+void Model3dsFile::readFaceListChildren(const Chunk& faceList) {
+    for (;;) {
+        const uint64_t idPosition = position_;
+        const uint16_t id = readTracedId();
+        if (idPosition + kHeaderSize > faceList.end) return;
+        switch (id) {
+        case 0x4150: readSmoothingGroups(faceList.end); break;
+        case 0x4130: readFaceMaterial(faceList.end); break;
+        default: skipChunk(faceList.end);
+        }
+    }
 }
 
 uint64_t Model3dsFile::readSmoothingGroups(uint64_t limit) {
@@ -266,12 +286,12 @@ uint64_t Model3dsFile::readTextureCoordinates(uint64_t limit) {
         count = static_cast<uint32_t>(remainingIn(chunk) / 8);
         noteDamage();
     }
-    ObjectRecord& object = record();
-    object.uvCount = static_cast<int32_t>(count);
-    delete[] object.uvs;
-    object.uvs = new float[2 * static_cast<size_t>(count)];
-    if (count) std::memcpy(object.uvs, bytes_ + position_, 8 * static_cast<size_t>(count));
+    MeshPart& part = currentPart();
+    part.hasUvList = true;
+    part.uvs.assign(2 * static_cast<size_t>(count), 0.0f);
+    if (count) std::memcpy(part.uvs.data(), bytes_ + position_, 8 * static_cast<size_t>(count));
     position_ += 8 * static_cast<uint64_t>(count);
+    noteNonFinite(part.uvs.data(), part.uvs.size());
     return leaveChunk(chunk);
 }
 
@@ -363,7 +383,7 @@ uint64_t Model3dsFile::readViewportDefinition(uint64_t limit) {
     uint16_t x = readShort();
     if (x == 0 || x == 0xFFFF) {
         for (int i = 0; i < 12; ++i) readShort();
-        readName();
+        readName(chunk.end);
     }
     return leaveChunk(chunk);
 }
@@ -385,7 +405,9 @@ uint64_t Model3dsFile::readMaterialBlock(uint64_t limit) {
         case 0xA300: count += readMaterialText(chunk.end, true) + 2; break;
         case 0xA020: count += readDiffuseColour(chunk.end) + 2; break;
         case 0xA200: count += readMaterialBlock(chunk.end) + 2; break;
-        default: count = chunk.length();  // any other id ends the block
+        // Colours, shininess and the like: stepped over whole, so that a
+        // texture map after them is still found.
+        default: count += skipChunk(chunk.end) + 2;
         }
     } while (count < chunk.length());
     return leaveChunk(chunk);
@@ -408,31 +430,3 @@ uint64_t Model3dsFile::readDiffuseColour(uint64_t limit) {
     return leaveChunk(chunk);
 }
 
-void Model3dsFile::makeRecordConsistent() {
-    ObjectRecord& object = record();
-    uint32_t vertices = object.vertices && object.vertexCount > 0 ? static_cast<uint32_t>(object.vertexCount) : 0;
-    if (object.faces && object.faceCount > 0) {
-        int32_t kept = 0;
-        for (int32_t f = 0; f < object.faceCount; ++f) {
-            const uint32_t* face = object.faces + 3 * f;
-            if (face[0] >= vertices || face[1] >= vertices || face[2] >= vertices) continue;
-            std::memmove(object.faces + 3 * kept, face, 3 * sizeof(uint32_t));
-            ++kept;
-        }
-        if (kept != object.faceCount) noteDamage();
-        object.faceCount = kept;
-    }
-    if (object.uvs && object.uvCount <= 0 && object.vertexCount > 0) {
-        // An empty coordinate list is no list: the mesh is built without coordinates.
-        delete[] object.uvs;
-        object.uvs = nullptr;
-        object.uvCount = 0;
-    } else if (object.uvs && object.uvCount < object.vertexCount) {
-        float* padded = new float[2 * static_cast<size_t>(object.vertexCount)]();
-        std::memcpy(padded, object.uvs, 2 * sizeof(float) * static_cast<size_t>(std::max(object.uvCount, 0)));
-        delete[] object.uvs;
-        object.uvs = padded;
-        object.uvCount = object.vertexCount;
-        noteDamage();
-    }
-}

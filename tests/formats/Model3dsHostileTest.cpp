@@ -129,7 +129,7 @@ const HostileCase kHostileCases[] = {
     {"face_count_larger_than_chunk",
      [] { return meshFile(chunk(0x4110, vertices(3)) + chunk(0x4120, u16(50) + faces({0, 1, 2}).substr(2))); }, 3, 1, 0, 0, true},
     {"uv_count_larger_than_chunk",
-     [] { return meshFile(chunk(0x4110, vertices(2)) + chunk(0x4140, u16(9) + uvs(3).substr(2))); }, 2, 0, 3, 0, true},
+     [] { return meshFile(chunk(0x4110, vertices(2)) + chunk(0x4140, u16(9) + uvs(3).substr(2))); }, 2, 0, 2, 0, true},
     {"face_indices_out_of_range",
      [] { return meshFile(chunk(0x4110, vertices(3)) + chunk(0x4120, faces({0, 1, 2, 0, 3, 1, 2, 1, 0, 65535, 0, 0}))); }, 3, 2, 0, 0, true},
     {"faces_without_vertices", [] { return meshFile(chunk(0x4120, faces({0, 1, 2}))); }, 0, 0, 0, 0, true},
