@@ -1,6 +1,7 @@
-// The .3ds writer: one material "material01" with the record's texture file and
-// one object "globalmesh" with its vertices, triangles, face material and
-// texture coordinates. Each chunk is written with length 0 and its length is
+// The .3ds writer: one material "material01" with the record's texture file in
+// a texture map, and one object "globalmesh" with its vertices, triangles (with
+// the material of every face) and texture coordinates: the layout other .3ds
+// readers expect. Each chunk is written with length 0 and its length is
 // filled in once its contents are complete. The file is composed in memory and
 // handed to `out` whole.
 #include <cstring>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int32_t kLargestCount = 0xFFFF;  // counts and indices are 16-bit in the file
+constexpr char kMaterialName[] = "material01";
 
 bool countFits(int32_t count, const void* array) { return count >= 0 && count <= kLargestCount && (count == 0 || array); }
 
@@ -66,20 +68,22 @@ int Model3dsFile::save() {
     }
 
     image_.clear();
-    image_.reserve(89 + 2 * textureLength + 12 * static_cast<size_t>(object.vertexCount) +
-                   8 * static_cast<size_t>(object.faceCount) + 8 * static_cast<size_t>(object.uvCount));
+    image_.reserve(108 + textureLength + 12 * static_cast<size_t>(object.vertexCount) +
+                   10 * static_cast<size_t>(object.faceCount) + 8 * static_cast<size_t>(object.uvCount));
     seek(0, 0);
     uint32_t top = openChunk(0x4D4D);
     uint32_t editor = openChunk(0x3D3D);
 
     uint32_t material = openChunk(0xAFFF);
     uint32_t materialName = openChunk(0xA000);
-    writeText("material01", 10);
+    writeText(kMaterialName, sizeof kMaterialName - 1);
     closeChunk(materialName);
     if (textureLength > 0) {
+        uint32_t textureMap = openChunk(0xA200);
         uint32_t textureChunk = openChunk(0xA300);
         writeText(texture, textureLength);
         closeChunk(textureChunk);
+        closeChunk(textureMap);
     }
     closeChunk(material);
 
@@ -99,11 +103,13 @@ int Model3dsFile::save() {
         for (int corner = 0; corner < 3; ++corner) writeShort(object.faces[3 * f + corner]);
         writeShort(0);  // flags
     }
-    closeChunk(faceList);
-
+    // Every face takes the one material.
     uint32_t faceMaterial = openChunk(0x4130);
-    writeText(texture, textureLength);
+    writeText(kMaterialName, sizeof kMaterialName - 1);
+    writeShort(static_cast<uint32_t>(object.faceCount));
+    for (int32_t f = 0; f < object.faceCount; ++f) writeShort(static_cast<uint32_t>(f));
     closeChunk(faceMaterial);
+    closeChunk(faceList);
 
     uint32_t coordinates = openChunk(0x4140);
     writeShort(static_cast<uint32_t>(object.uvCount));

@@ -68,12 +68,14 @@ TEST_P(Model3dsRoundTrip, ReadsBackWhatWasWritten) {
     expectSameBits(record->vertices, c.vertices, "vertices", c.name);
     expectSameBits(record->faces, c.faces, "faces", c.name);
     expectSameBits(record->uvs, c.uvs, "uvs", c.name);
-    ASSERT_EQ(record->materialCount, 1) << c.name;
+    // A texture map is read as a further material, which the mesh builder
+    // takes the texture from.
+    const int materials = c.texture.empty() ? 1 : 2;
+    ASSERT_EQ(record->materialCount, materials) << c.name;
     EXPECT_STREQ(record->materials[0].name, "material01") << c.name;
-    EXPECT_EQ(record->materials[0].textureFile, c.texture) << c.name;
-    // The face-material chunk holds the texture name, which names no material.
-    EXPECT_EQ(record->materialIndex, -1) << c.name;
-    EXPECT_FALSE(record->hasTexture) << c.name;
+    EXPECT_EQ(record->materials[materials - 1].textureFile, c.texture) << c.name;
+    // The faces name the material.
+    EXPECT_EQ(record->materialIndex, 0) << c.name;
 }
 
 const float kDenormal = std::numeric_limits<float>::denorm_min();

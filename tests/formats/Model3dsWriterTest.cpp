@@ -35,20 +35,20 @@ protected:
     }
 };
 
-TEST_F(Model3dsWriter, EmptyRecordIsTheMinimalTreeOf89Bytes) {
+TEST_F(Model3dsWriter, EmptyRecordIsTheMinimalTreeOf101Bytes) {
     ScopedRecord record;
     setTexture(*record, "");
     ASSERT_EQ(saveTo("out.3ds"), 0);
     const unsigned char expected[] = {
-        0x4D, 0x4D, 89, 0, 0, 0,                                          // main
-        0x3D, 0x3D, 83, 0, 0, 0,                                          // editor
+        0x4D, 0x4D, 101, 0, 0, 0,                                         // main
+        0x3D, 0x3D, 95, 0, 0, 0,                                          // editor
         0xFF, 0xAF, 23, 0, 0, 0,                                          // material block
         0x00, 0xA0, 17, 0, 0, 0, 'm', 'a', 't', 'e', 'r', 'i', 'a', 'l', '0', '1', 0,
-        0x00, 0x40, 54, 0, 0, 0, 'g', 'l', 'o', 'b', 'a', 'l', 'm', 'e', 's', 'h', 0,
-        0x00, 0x41, 37, 0, 0, 0,                                          // triangle mesh
+        0x00, 0x40, 66, 0, 0, 0, 'g', 'l', 'o', 'b', 'a', 'l', 'm', 'e', 's', 'h', 0,
+        0x00, 0x41, 49, 0, 0, 0,                                          // triangle mesh
         0x10, 0x41, 8, 0, 0, 0, 0, 0,                                     // no vertices
-        0x20, 0x41, 8, 0, 0, 0, 0, 0,                                     // no faces
-        0x30, 0x41, 7, 0, 0, 0, 0,                                        // empty face material
+        0x20, 0x41, 27, 0, 0, 0, 0, 0,                                    // no faces, then their material:
+        0x30, 0x41, 19, 0, 0, 0, 'm', 'a', 't', 'e', 'r', 'i', 'a', 'l', '0', '1', 0, 0, 0,
         0x40, 0x41, 8, 0, 0, 0, 0, 0,                                     // no texture coordinates
     };
     EXPECT_EQ(readFile("out.3ds"), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
@@ -57,7 +57,7 @@ TEST_F(Model3dsWriter, EmptyRecordIsTheMinimalTreeOf89Bytes) {
 TEST_F(Model3dsWriter, RecordWithoutMaterialsIsSavedWithoutTexture) {
     ScopedRecord record;
     ASSERT_EQ(saveTo("out.3ds"), 0);
-    EXPECT_EQ(readFile("out.3ds").size(), 89u);
+    EXPECT_EQ(readFile("out.3ds").size(), 101u);
 }
 
 TEST_F(Model3dsWriter, OneTriangleIsWrittenByteForByte) {
@@ -83,11 +83,12 @@ TEST_F(Model3dsWriter, OneTriangleIsWrittenByteForByte) {
     Bytes expected = chunk(
         0x4D4D,
         chunk(0x3D3D,
-              chunk(0xAFFF, chunk(0xA000, text("material01")) + chunk(0xA300, text("t.bmp"))) +
+              chunk(0xAFFF, chunk(0xA000, text("material01")) + chunk(0xA200, chunk(0xA300, text("t.bmp")))) +
                   chunk(0x4000, text("globalmesh") +
                                     chunk(0x4100, chunk(0x4110, u16(3) + vertexBytes) +
-                                                      chunk(0x4120, u16(1) + u16(0) + u16(1) + u16(2) + u16(0)) +
-                                                      chunk(0x4130, text("t.bmp")) + chunk(0x4140, u16(3) + uvBytes)))));
+                                                      chunk(0x4120, u16(1) + u16(0) + u16(1) + u16(2) + u16(0) +
+                                                                        chunk(0x4130, text("material01") + u16(1) + u16(0))) +
+                                                      chunk(0x4140, u16(3) + uvBytes)))));
     EXPECT_EQ(readFile("out.3ds"), expected);
 }
 
@@ -118,10 +119,11 @@ TEST_P(Model3dsWriterLengths, ChunkLengthsFollowTheFormula) {
     std::string bytes = readFile("out.3ds");
 
     size_t t = c.texture.size();
-    size_t textureChunk = t ? 7 + t : 0;
-    size_t material = 23 + textureChunk;
-    size_t vertexList = 8 + 12 * c.vertices, faceList = 8 + 8 * c.faces, faceMaterial = 7 + t, uvList = 8 + 8 * c.uvs;
-    size_t mesh = 6 + vertexList + faceList + faceMaterial + uvList;
+    size_t textureMap = t ? 6 + 7 + t : 0;
+    size_t material = 23 + textureMap;
+    size_t faceMaterial = 6 + 11 + 2 + 2 * c.faces;
+    size_t vertexList = 8 + 12 * c.vertices, faceList = 8 + 8 * c.faces + faceMaterial, uvList = 8 + 8 * c.uvs;
+    size_t mesh = 6 + vertexList + faceList + uvList;
     size_t object = 17 + mesh;
     size_t editor = 6 + material + object;
     ASSERT_EQ(bytes.size(), 6 + editor) << c.name;
@@ -138,12 +140,14 @@ TEST_P(Model3dsWriterLengths, ChunkLengthsFollowTheFormula) {
         {12 + material + 17, 0x4100, mesh},
         {12 + material + 23, 0x4110, vertexList},
         {12 + material + 23 + vertexList, 0x4120, faceList},
-        {12 + material + 23 + vertexList + faceList, 0x4130, faceMaterial},
-        {12 + material + 23 + vertexList + faceList + faceMaterial, 0x4140, uvList},
+        {12 + material + 23 + vertexList + faceList - faceMaterial, 0x4130, faceMaterial},
+        {12 + material + 23 + vertexList + faceList, 0x4140, uvList},
     };
     if (t) {
-        EXPECT_EQ(idAt(bytes, 35), 0xA300) << c.name;
-        EXPECT_EQ(lengthAt(bytes, 35), 7 + t) << c.name;
+        EXPECT_EQ(idAt(bytes, 35), 0xA200) << c.name;
+        EXPECT_EQ(lengthAt(bytes, 35), 13 + t) << c.name;
+        EXPECT_EQ(idAt(bytes, 41), 0xA300) << c.name;
+        EXPECT_EQ(lengthAt(bytes, 41), 7 + t) << c.name;
     }
     for (const Expected& e : chunks) {
         EXPECT_EQ(idAt(bytes, e.offset), e.id) << c.name << " at " << e.offset;
@@ -231,7 +235,7 @@ TEST_F(Model3dsWriter, SavedFileReplacesAnOlderOne) {
     bool closed = false;
     ASSERT_EQ(saveTo("out.3ds", &closed), 0);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(readFile("out.3ds").size(), 89u);
+    EXPECT_EQ(readFile("out.3ds").size(), 101u);
 }
 
 }  // namespace
