@@ -2,14 +2,18 @@
 // the name-list files, whose writes are switched off.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DebugTextFile {
 public:
-    // Starts a new trace run: a trace file that cannot be opened is reported
-    // once per run, not once per chunk id.
+    // Starts a new trace run: "chunks.tst" stays open (buffered) until
+    // EndTrace, and a trace file that cannot be opened is reported once per
+    // run, not once per chunk id.
     void BeginTrace();
+    void EndTrace();
     // Appends the name of a chunk id as one line to "chunks.tst".
     void TraceChunkName(uint32_t id);
 
@@ -22,8 +26,19 @@ public:
     std::vector<std::unique_ptr<char[]>> entries;
     char fileName[260] = {};
 
+    DebugTextFile() = default;
+    DebugTextFile(const DebugTextFile&) = delete;
+    DebugTextFile& operator=(const DebugTextFile&) = delete;
+    ~DebugTextFile() { EndTrace(); }
+
 private:
+    std::FILE* openTrace();
+    void flushTrace();
+
     bool openFailureShown = false;
+    bool tracing = false;
+    std::FILE* traceFile = nullptr;
+    std::string pendingLines;
 };
 
 // The name of a 3DS chunk id as the trace writes it; "UNKNOWN CHUNK" for ids without one.

@@ -1,13 +1,15 @@
 // Reading and writing large .3ds models through files. A face list holds at
 // most 65535 faces (its count is 16-bit), so the writer is measured with
 // 65,000 vertices and 65,535 faces, and the 100,000-face read with a file of two
-// objects of 65,000 vertices and 50,000 faces each (the reader walks both and
-// keeps the last lists).
+// objects of 65,000 vertices and 50,000 faces each (the reader keeps both).
+// Also a model of 50,000 vertices in three objects, and files of many chunks
+// the reader does not know, which it scans (and traces) two bytes at a time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "Model3dsFile.h"
@@ -151,15 +153,98 @@ void loadTwoObjects(benchmark::State& state) {
         reader.openInput(path.c_str());
         reader.load();
         reader.closeInput();
-        if (theModel.objects.front().faceCount != 50000) state.SkipWithError("load lost faces");
+        if (theModel.objects.front().faceCount != 100000) state.SkipWithError("load lost faces");
         disposeRecord();
         std::remove("chunks.tst");
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+std::string chunkBytes(uint16_t id, const std::string& contents) {
+    std::string bytes(6, '\0');
+    bytes[0] = static_cast<char>(id & 0xFF);
+    bytes[1] = static_cast<char>(id >> 8);
+    putLength(bytes, 0, 6 + contents.size());
+    return bytes + contents;
+}
+
+template <class T>
+std::string rawBytes(const T* values, size_t count) {
+    return std::string(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
+
+std::string u16Bytes(uint32_t value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+
+// One object of a grid: `vertices` vertices in rows of 100, faces over its cells.
+std::string gridObject(const std::string& name, int vertices, float z) {
+    const int columns = 100;
+    std::vector<float> positions, coordinates;
+    std::string faces;
+    int faceCount = 0;
+    for (int v = 0; v < vertices; ++v) {
+        positions.insert(positions.end(), {float(v % columns), float(v / columns), z});
+        coordinates.insert(coordinates.end(), {float(v % columns) / columns, float(v / columns) / 200.0f});
+        if (v % columns + 1 < columns && v + columns + 1 < vertices) {
+            for (int corner : {v, v + 1, v + columns}) faces += u16Bytes(corner);
+            faces += u16Bytes(0);  // flags
+            for (int corner : {v + 1, v + columns + 1, v + columns}) faces += u16Bytes(corner);
+            faces += u16Bytes(0);
+            faceCount += 2;
+        }
+    }
+    std::string mesh = chunkBytes(0x4110, u16Bytes(vertices) + rawBytes(positions.data(), positions.size())) +
+                       chunkBytes(0x4120, u16Bytes(faceCount) + faces) +
+                       chunkBytes(0x4140, u16Bytes(vertices) + rawBytes(coordinates.data(), coordinates.size()));
+    return chunkBytes(0x4000, name + '\0' + chunkBytes(0x4100, mesh));
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void loadFile(benchmark::State& state, const std::string& path, size_t size, int32_t expectedVertices) {
+    std::filesystem::current_path(std::filesystem::temp_directory_path());  // the chunk trace goes there
+    for (auto _ : state) {
+        startRecord();
+        Model3dsFile reader;
+        reader.openInput(path.c_str());
+        reader.load();
+        reader.closeInput();
+        if (theModel.objects.front().vertexCount != expectedVertices) state.SkipWithError("load lost vertices");
+        disposeRecord();
+        state.PauseTiming();
+        std::remove("chunks.tst");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void loadThreeObjects(benchmark::State& state) {
+    std::string bytes = chunkBytes(0x4D4D, chunkBytes(0x3D3D, gridObject("lid", 16700, 0.0f) + gridObject("side", 16700, 1.0f) +
+                                                                     gridObject("base", 16600, 2.0f)));
+    std::string path = benchFile("murrelin-bench-three.3ds");
+    writeBytes(path, bytes);
+    loadFile(state, path, bytes.size(), 50000);
+}
+
+// A small mesh, then state.range(0) bytes of chunks no container handles:
+// 0x5000 chunks of 60 bytes whose data holds no id the reader knows.
+void loadManyUnknownChunks(benchmark::State& state) {
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::string unknown;
+    while (unknown.size() < size) unknown += chunkBytes(0x5000, std::string(54, '\x01'));
+    std::string bytes = chunkBytes(0x4D4D, chunkBytes(0x3D3D, gridObject("obj", 300, 0.0f) + unknown));
+    std::string path = benchFile("murrelin-bench-unknown.3ds");
+    writeBytes(path, bytes);
+    loadFile(state, path, bytes.size(), 300);
+}
+
 }  // namespace
 
+BENCHMARK(loadThreeObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadManyUnknownChunks)->Arg(600 * 1000)->Arg(4 * 1000 * 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadTwoObjects)->Unit(benchmark::kMillisecond);

@@ -31,25 +31,41 @@ protected:
     }
 };
 
+// The texture map A200 and its file name A300 have no names; the id after the
+// face material is the coordinate list's, read once by the face list and once
+// by the mesh; the object's loop reads five ids past the end of the file.
 const std::vector<std::string> kTexturedTrace = {
-    "MAIN3DS 0x4D4D",         "EDIT3DS 0x3D3D",        "EDIT_MATERIAL or EDIT_UNKNW14 0xAFFF",
-    "MAT_NAME 0xA000",        "UNKNOWN CHUNK",         "EDIT_OBJECT 0x4000",
-    "OBJ_TRIMESH 0x4100",     "TRI_VERTEXL 0x4110",    "TRI_FACEL1 0x4120",
-    "OBJECT_MATERIAL 0x4130", "OBJECT_MATERIAL 0x4130", "OBJECT_UV 0x4140",
-    "UNKNOWN CHUNK",          "UNKNOWN CHUNK",         "UNKNOWN CHUNK",
-    "UNKNOWN CHUNK",          "UNKNOWN CHUNK",
+    "MAIN3DS 0x4D4D",     "EDIT3DS 0x3D3D",         "EDIT_MATERIAL or EDIT_UNKNW14 0xAFFF",
+    "MAT_NAME 0xA000",    "UNKNOWN CHUNK",          "UNKNOWN CHUNK",
+    "EDIT_OBJECT 0x4000", "OBJ_TRIMESH 0x4100",     "TRI_VERTEXL 0x4110",
+    "TRI_FACEL1 0x4120",  "OBJECT_MATERIAL 0x4130", "OBJECT_UV 0x4140",
+    "OBJECT_UV 0x4140",   "UNKNOWN CHUNK",          "UNKNOWN CHUNK",
+    "UNKNOWN CHUNK",      "UNKNOWN CHUNK",          "UNKNOWN CHUNK",
 };
 
-TEST_F(ChunkTrace, SavedModelWithTextureTracesSeventeenIds) {
+TEST_F(ChunkTrace, SavedModelWithTextureTracesEighteenIds) {
     saveAndLoad("brick.bmp");
     EXPECT_EQ(lines("chunks.tst"), kTexturedTrace);
 }
 
-TEST_F(ChunkTrace, SavedModelWithoutTextureHasNoTextureFileLine) {
+TEST_F(ChunkTrace, SavedModelWithoutTextureHasNoTextureMapLines) {
     saveAndLoad("");
     std::vector<std::string> expected = kTexturedTrace;
-    expected.erase(expected.begin() + 4);
+    expected.erase(expected.begin() + 4, expected.begin() + 6);
     EXPECT_EQ(lines("chunks.tst"), expected);
+}
+
+TEST_F(ChunkTrace, EachLoadAppendsItsWholeTraceBeforeItReturns) {
+    saveAndLoad("brick.bmp");
+    {
+        ScopedRecord record;
+        Model3dsFile reader;
+        ASSERT_TRUE(reader.openInput("m.3ds"));
+        reader.load();
+        EXPECT_EQ(lines("chunks.tst").size(), 2 * kTexturedTrace.size()) << "the trace is on disk once load returns";
+    }
+    chunkTraceFile.TraceChunkName(0x4D4D);
+    EXPECT_EQ(lines("chunks.tst").back(), "MAIN3DS 0x4D4D") << "a trace outside a load is on disk at once";
 }
 
 TEST_F(ChunkTrace, ExistingTraceIsExtended) {
