@@ -74,6 +74,9 @@ void CMyD3DApplication::OpenMeshFileCommand() {
         case MeshOpenResult::Unreadable:
             ShowErrorBox("Error: Could not open file");
             break;
+        case MeshOpenResult::TooLarge:
+            ShowErrorBox("Error: the model has more than 65535 vertices or faces");
+            break;
     }
 }
 

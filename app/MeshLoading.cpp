@@ -2,6 +2,7 @@
 // per vertex and three edges per triangle, the bounding sphere, and the
 // working vertex format. Also the checked open of a new .x file.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -32,6 +33,24 @@ bool IndicesInRange(ID3DXMesh* mesh) {
     return inRange;
 }
 
+// Positions and texture coordinates are numbers: NaN or infinity would leave
+// an empty view and points nowhere.
+bool VerticesFinite(ID3DXMesh* mesh, const MeshVertexLayout& layout) {
+    void* vertices = nullptr;
+    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &vertices))) return false;
+    bool finite = true;
+    for (DWORD k = 0; k < mesh->GetNumVertices() && finite; ++k) {
+        const float* position = layout.position(vertices, k);
+        finite = std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]);
+        if (finite && layout.hasTexCoord()) {
+            const float* uv = layout.texCoord(vertices, k);
+            finite = std::isfinite(uv[0]) && std::isfinite(uv[1]);
+        }
+    }
+    mesh->UnlockVertexBuffer();
+    return finite;
+}
+
 void RecordVertexFormat(ImageGroup* group, ID3DXMesh* mesh) {
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
     if (!group || FAILED(mesh->GetDeclaration(declaration))) return;
@@ -54,7 +73,8 @@ HRESULT CMyD3DApplication::ReadMeshFile(const char* name, PendingMeshFile* file)
         return result;
     }
     MeshVertexLayout layout;
-    if (!MeshVertexLayout::describe(file->mesh, &layout) || !IndicesInRange(file->mesh)) {
+    if (!MeshVertexLayout::describe(file->mesh, &layout) || !IndicesInRange(file->mesh) ||
+        !VerticesFinite(file->mesh, layout)) {
         file->release();
         return D3DXERR_INVALIDMESH;
     }

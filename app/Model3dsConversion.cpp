@@ -3,6 +3,7 @@
 // checked open and the save of .3ds files.
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <new>
 
 #include "Diagnostics.h"
@@ -74,6 +75,21 @@ void DisposeModelRecord() {
     currentObject = theModel.objects.empty() ? nullptr : &theModel.objects.front();
 }
 
+// The pane's points give the coordinates where there are any: what the mesh
+// holds may carry the tile offset of a .x load or save. .3ds measures v from
+// the bottom of the image.
+void CMyD3DApplication::TakeCoordinatesFromPoints(ObjectRecord* record) {
+    float width = 0.0f, height = 0.0f;
+    ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
+    if (!pane || !ImageSizeOfPane(&width, &height)) return;
+    const std::list<PointRecord>& points = pane->pointList();
+    int32_t k = 0;
+    for (auto point = points.begin(); point != points.end() && k < record->uvCount; ++point, ++k) {
+        record->uvs[2 * k] = FiniteOrZero(point->x / width);
+        record->uvs[2 * k + 1] = FiniteOrZero(1.0f - point->y / height);
+    }
+}
+
 int CMyD3DApplication::BuildMeshFrom3ds() {
     meshReady = 0;
     if (font) font->CreateDeviceResources(device);
@@ -97,7 +113,8 @@ int CMyD3DApplication::BuildMeshFrom3ds() {
         mesh->Release();
         return -1;
     }
-    // Vertices past the record's coordinates start at (0, 0).
+    // Vertices past the record's coordinates start at (0, 0). A .3ds file
+    // measures v from the bottom of the image, the mesh from the top.
     const DWORD uvPairs = record.uvs && record.uvCount > 0 ? static_cast<DWORD>(record.uvCount) : 0;
     for (DWORD i = 0; i < vertexCount; ++i) {
         StandardVertex& vertex = vertices[i];
@@ -107,7 +124,7 @@ int CMyD3DApplication::BuildMeshFrom3ds() {
         vertex.z = record.vertices[3 * i + 2];
         if (i < uvPairs) {
             vertex.u = record.uvs[2 * i];
-            vertex.v = record.uvs[2 * i + 1];
+            vertex.v = 1.0f - record.uvs[2 * i + 1];
         }
     }
     for (DWORD i = 0; i < faceCount * 3; ++i) indices[i] = static_cast<WORD>(record.faces[i]);
@@ -185,8 +202,9 @@ HRESULT CMyD3DApplication::MeshTo3dsRecord(MeshSlot* slot) {
                 for (int axis = 0; axis < 3; ++axis) record.vertices[3 * k + axis] = position[axis];
                 const float* uv = layout.hasTexCoord() ? layout.texCoord(vertices, k) : nullptr;
                 record.uvs[2 * k] = uv ? FiniteOrZero(uv[0]) : 0.0f;
-                record.uvs[2 * k + 1] = uv ? FiniteOrZero(uv[1]) : 0.0f;
+                record.uvs[2 * k + 1] = uv ? FiniteOrZero(1.0f - uv[1]) : 1.0f;
             }
+            TakeCoordinatesFromPoints(&record);
         }
         mesh->UnlockVertexBuffer();
     }
@@ -214,6 +232,8 @@ MeshOpenResult CMyD3DApplication::Open3dsFile(const char* path) {
         verdict = MeshOpenResult::Unreadable;
     else if (record.vertexCount <= 0 || record.faceCount <= 0)
         verdict = MeshOpenResult::Empty;
+    else if (record.vertexCount > kMaxSixteenBitVertices || record.faceCount > kMaxSixteenBitVertices)
+        verdict = MeshOpenResult::TooLarge;
     else if (!RecordMakesMesh(record))
         verdict = MeshOpenResult::Unreadable;
     if (verdict != MeshOpenResult::Opened) {

@@ -14,6 +14,7 @@
 class CTextureFont;
 class BitmapHolder;
 class ImageWindow;
+struct ObjectRecord;
 
 class CMyD3DApplication : public CD3DApplication {
 public:
@@ -55,6 +56,7 @@ public:
     // Conversion between 3DS records and meshes.
     int BuildMeshFrom3ds();
     HRESULT MeshTo3dsRecord(MeshSlot* slot);
+    void TakeCoordinatesFromPoints(ObjectRecord* record);
 
     // The file commands' entries. Each reads and checks the file before the
     // current mesh is released; on failure the mesh, points, edges and image

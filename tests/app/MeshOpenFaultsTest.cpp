@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "AppFixture.h"
 #include "ModelRecord.h"
@@ -14,6 +15,13 @@ namespace {
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string le16(uint32_t value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+
+std::string chunk3ds(uint16_t id, const std::string& contents) {
+    const uint32_t length = static_cast<uint32_t>(6 + contents.size());
+    return le16(id) + le16(length & 0xFFFF) + le16(length >> 16) + contents;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -77,6 +85,49 @@ TEST_F(OpenFaultTest, AnXFileThatCannotBeReadChangesNothing) {
         EXPECT_EQ(MeshOpenResult::Unreadable, theApp.OpenMeshX(scratch(name).c_str())) << name;
         expectNothingLost(name);
     }
+}
+
+// NaN or infinity in a file would show an empty view and put points nowhere.
+TEST_F(OpenFaultTest, NonFiniteNumbersInEitherFormatAreRefusedAndChangeNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    TestMesh nanPosition = triangleMesh({0.5f, 0, 1, 0.5f, 0, 1}, image);
+    nanPosition.positions[4] = nan;
+    ASSERT_EQ(S_OK, writeMeshX(theApp.device, scratch("nan-position.x"), nanPosition));
+    ASSERT_EQ(S_OK, writeMeshX(theApp.device, scratch("infinite-uv.x"), triangleMesh({0.5f, 0, 1, infinity, 0, 1}, image)));
+    Model3ds triangle;
+    triangle.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    triangle.texCoords = {0, 0, 1, 0, 0, 1};
+    triangle.faces = {0, 1, 2};
+    triangle.texture = image;
+    Model3ds model = triangle;
+    model.positions[0] = -infinity;
+    ASSERT_TRUE(writeModel3ds(scratch("infinite-position.3ds"), model));
+    model = triangle;
+    model.texCoords[3] = nan;
+    ASSERT_TRUE(writeModel3ds(scratch("nan-uv.3ds"), model));
+
+    for (const char* name : {"nan-position.x", "infinite-uv.x"}) {
+        EXPECT_EQ(MeshOpenResult::Unreadable, theApp.OpenMeshX(scratch(name).c_str())) << name;
+        expectNothingLost(name);
+    }
+    for (const char* name : {"infinite-position.3ds", "nan-uv.3ds"}) {
+        EXPECT_EQ(MeshOpenResult::Unreadable, theApp.Open3dsFile(scratch(name).c_str())) << name;
+        expectNothingLost(name);
+    }
+}
+
+// The objects of a .3ds file open as one mesh of 16-bit indices.
+TEST_F(OpenFaultTest, A3dsModelOfMoreThan65535VerticesInAllIsRefusedAndChangesNothing) {
+    std::vector<float> positions;
+    for (int v = 0; v < 40000; ++v) positions.insert(positions.end(), {float(v % 200), float(v / 200), 0.0f});
+    std::string object = chunk3ds(0x4110, le16(40000) + std::string(reinterpret_cast<const char*>(positions.data()),
+                                                                      positions.size() * sizeof(float))) +
+                         chunk3ds(0x4120, le16(1) + le16(0) + le16(1) + le16(2) + le16(0));
+    object = chunk3ds(0x4000, std::string("part") + '\0' + chunk3ds(0x4100, object));
+    writeBytes(scratch("big.3ds"), chunk3ds(0x4D4D, chunk3ds(0x3D3D, object + object)));
+    EXPECT_EQ(MeshOpenResult::TooLarge, theApp.Open3dsFile(scratch("big.3ds").c_str()));
+    expectNothingLost("big.3ds");
 }
 
 TEST_F(OpenFaultTest, A3dsFileThatIsMissingDamagedOrEmptyChangesNothing) {
