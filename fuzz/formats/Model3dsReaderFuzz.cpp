@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the .3ds reader and checks that the record it leaves
-// is consistent: faces index existing vertices, coordinates cover every vertex,
+// is consistent: faces index existing vertices of the joined objects, coordinates cover every vertex,
 // at most ten materials, every text terminated.
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     reader.loadBytes(data, size);
 
     const ObjectRecord& record = theModel.objects.front();
-    check(record.vertexCount >= 0 && record.vertexCount <= 0xFFFF);
-    check(record.faceCount >= 0 && record.faceCount <= 0xFFFF);
+    // The objects are joined, so the counts may pass 16 bits; the open refuses such models.
+    check(record.vertexCount >= 0);
+    check(record.faceCount >= 0);
     check(record.materialCount >= 0 && record.materialCount <= kMaxMaterials);
     for (int i = 0; i < 3 * record.faceCount; ++i) check(record.faces[i] < static_cast<uint32_t>(record.vertexCount));
     if (record.uvs) check(record.uvCount >= record.vertexCount);
