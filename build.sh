@@ -58,6 +58,7 @@ test)
     build/fuzz/fuzz/formats/fuzz_model3ds_loader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
     ;;
 bench)
+    packages+=(libassimp-dev)  # the readers' comparison benchmark only
     install_missing
     configure_and_build build/bench -DMURRELIN_TESTS=OFF -DMURRELIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/bench/*/bench_*; do [ -x "$b" ] && "$b"; done

@@ -4,5 +4,6 @@
 // Defined by each benchmark program: creates the application and the files it needs.
 bool startApplication();
 
-// Moves into a scratch folder of this name and makes the display headless.
+// Moves into a new scratch folder (this name and a unique ending), removed at exit, and
+// makes the display headless.
 bool enterBenchFolder(const char* name);
