@@ -47,24 +47,45 @@ private:
 
     uint32_t corner(uint32_t face, uint32_t k) const { return indices_[3 * face + k]; }
 
-    // Sorts the edges by their two vertices, so that the faces sharing an edge stand together,
-    // and notes where each face edge's group begins.
+    // Sorts the edges by their two vertices, so that the faces sharing an edge stand together
+    // in face order, and notes where each face edge's group begins.
     void indexEdges() {
         edges_.reserve((size_t)faceCount_ * 3);
+        uint32_t highest = 0;
         for (uint32_t f = 0; f < faceCount_; ++f)
             for (uint32_t k = 0; k < 3; ++k) {
                 uint32_t from = corner(f, k), to = corner(f, (k + 1) % 3);
                 uint64_t lo = (std::min)(from, to), hi = (std::max)(from, to);
                 edges_.push_back({lo << 32 | hi, f, (uint16_t)k, (uint16_t)(from < to)});
+                highest = (std::max)(highest, (uint32_t)hi);
             }
-        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) {
+        auto byKeyThenFace = [](const Edge& a, const Edge& b) {
             return a.key < b.key || (a.key == b.key && a.face < b.face);
-        });
+        };
+        if (highest / 4 < edges_.size())
+            sortByLowerVertex(highest, byKeyThenFace);
+        else
+            std::sort(edges_.begin(), edges_.end(), byKeyThenFace);
         groupStart_.resize((size_t)faceCount_ * 3);
         for (size_t e = 0, begin = 0; e < edges_.size(); ++e) {
             if (edges_[e].key != edges_[begin].key) begin = e;
             groupStart_[3 * edges_[e].face + edges_[e].corner] = (uint32_t)begin;
         }
+    }
+
+    // Indices of a mesh reach about as far as its edges: the edges are counted out by their
+    // lower vertex (keeping face order), and each vertex's few edges sorted in place.
+    template <typename Less>
+    void sortByLowerVertex(uint32_t highest, Less less) {
+        std::vector<uint32_t> start((size_t)highest + 2, 0);
+        for (const Edge& e : edges_) ++start[(e.key >> 32) + 1];
+        for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+        std::vector<Edge> sorted(edges_.size());
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (const Edge& e : edges_) sorted[next[e.key >> 32]++] = e;
+        for (size_t v = 0; v + 1 < start.size(); ++v)
+            if (start[v + 1] - start[v] > 1) std::sort(sorted.begin() + start[v], sorted.begin() + start[v + 1], less);
+        edges_.swap(sorted);
     }
 
     // The first edge after the start of f's edge k group that runs the other way on another face
@@ -154,9 +175,22 @@ private:
 
 }  // namespace
 
+// Both strip conversions of one subset (the program asks for the two in a row, and for the
+// same marker at every vertex) build the strips once: the last faces and strips are kept.
 std::vector<std::vector<uint32_t>> buildStrips(const std::vector<uint32_t>& faceIndices) {
+    constexpr size_t kLargestKept = size_t(1) << 21;
+    thread_local std::vector<uint32_t> lastFaces;
+    thread_local std::vector<std::vector<uint32_t>> lastStrips;
+    if (!lastFaces.empty() && lastFaces == faceIndices) return lastStrips;
     std::vector<std::vector<uint32_t>> strips;
     StripBuilder(faceIndices).build(&strips, nullptr);
+    if (faceIndices.size() <= kLargestKept) {
+        lastFaces = faceIndices;
+        lastStrips = strips;
+    } else {
+        std::vector<uint32_t>().swap(lastFaces);
+        std::vector<std::vector<uint32_t>>().swap(lastStrips);
+    }
     return strips;
 }
 

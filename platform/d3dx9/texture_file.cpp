@@ -1,6 +1,7 @@
 #include "texture_file.h"
 
 #include <cstdio>
+#include <new>
 
 #include "kernel/path.h"
 
@@ -21,6 +22,24 @@ bool readFileBytes(const char* path, std::vector<uint8_t>& out) {
         ok = std::fread(out.data(), 1, out.size(), f) == out.size();
     }
     std::fclose(f);
+    return ok;
+}
+
+bool readFileBytes(const char* path, FileBytes& out) {
+    out = FileBytes();
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(hostPath(path).c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok && size > 0) {
+        out.data.reset(new (std::nothrow) uint8_t[size_t(size)]);
+        out.size = size_t(size);
+        ok = out.data && std::fread(out.data.get(), 1, out.size, f) == out.size;
+    }
+    std::fclose(f);
+    if (!ok) out = FileBytes();
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // and the D3DX results the loaders give.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ constexpr HRESULT kInvalidCall = HRESULT(0x8876086CL);
 
 // False when the file cannot be opened or read.
 bool readFileBytes(const char* path, std::vector<uint8_t>& out);
+
+// A whole file's bytes, not cleared before they are read.
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+bool readFileBytes(const char* path, FileBytes& out);
 // The host file system's path for a platform path (separators, drive, letter case).
 std::string hostPath(const char* path);
 

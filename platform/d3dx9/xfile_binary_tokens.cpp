@@ -128,6 +128,35 @@ public:
         }
     }
 
+    // Whole runs of the open list at once; a list may end and the next begin midway.
+    bool readDwords(uint32_t* out, size_t n) override {
+        while (n > 0) {
+            if (listCount_ == 0 || listIsFloat_) {
+                if (!readDword(*out)) return false;
+                ++out, --n;
+                continue;
+            }
+            size_t run = n < listCount_ ? n : listCount_;
+            std::memcpy(out, listPos_, run * 4);
+            listPos_ += run * 4, listCount_ -= run, out += run, n -= run;
+        }
+        return true;
+    }
+
+    bool readFloats(float* out, size_t n) override {
+        while (n > 0) {
+            if (listCount_ == 0 || !listIsFloat_ || floatSize_ != 4) {
+                if (!readFloat(*out)) return false;
+                ++out, --n;
+                continue;
+            }
+            size_t run = n < listCount_ ? n : listCount_;
+            std::memcpy(out, listPos_, run * 4);
+            listPos_ += run * 4, listCount_ -= run, out += run, n -= run;
+        }
+        return true;
+    }
+
     bool valuesPending() const override { return listCount_ > 0; }
     size_t remaining() const override { return size_t(end_ - p_) + listCount_ * (listIsFloat_ ? floatSize_ : 4); }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "xfile_reader.h"
@@ -81,27 +82,31 @@ private:
         }
         bool extrasMatch = m.extraElements == g_.extraElements;
 
-        // file vertices
-        for (size_t v = 0; v < nv; ++v) {
-            const float* p = &m.positions[v * 3];
-            if (transform) {
+        // file vertices, each part appended whole
+        if (transform) {
+            for (size_t v = 0; v < nv; ++v) {
+                const float* p = &m.positions[v * 3];
                 for (int c = 0; c < 3; ++c)
                     g_.positions.push_back(p[0] * world[c] + p[1] * world[4 + c] + p[2] * world[8 + c] + world[12 + c]);
-            } else {
-                g_.positions.insert(g_.positions.end(), p, p + 3);
             }
-            g_.normals.insert(g_.normals.end(), 3, 0.0f);
-            if (m.hasTexCoords)
-                g_.texCoords.insert(g_.texCoords.end(), &m.texCoords[v * 2], &m.texCoords[v * 2] + 2);
-            else
-                g_.texCoords.insert(g_.texCoords.end(), 2, 0.0f);
-            g_.colors.push_back(m.hasColors ? m.colors[v] : 0xFFFFFFFF);
-            if (extrasMatch && g_.extraStride > 0)
-                g_.extraData.insert(g_.extraData.end(), &m.extraData[v * m.extraStride], &m.extraData[(v + 1) * m.extraStride]);
-            else
-                g_.extraData.insert(g_.extraData.end(), g_.extraStride, 0);
-            g_.pointReps.push_back(base + uint32_t(m.duplicationIndices.empty() ? v : m.duplicationIndices[v]));
+        } else {
+            g_.positions.insert(g_.positions.end(), m.positions.begin(), m.positions.begin() + nv * 3);
         }
+        g_.normals.insert(g_.normals.end(), nv * 3, 0.0f);
+        if (m.hasTexCoords)
+            g_.texCoords.insert(g_.texCoords.end(), m.texCoords.begin(), m.texCoords.begin() + nv * 2);
+        else
+            g_.texCoords.insert(g_.texCoords.end(), nv * 2, 0.0f);
+        if (m.hasColors)
+            g_.colors.insert(g_.colors.end(), m.colors.begin(), m.colors.begin() + nv);
+        else
+            g_.colors.insert(g_.colors.end(), nv, 0xFFFFFFFF);
+        if (extrasMatch && g_.extraStride > 0)
+            g_.extraData.insert(g_.extraData.end(), m.extraData.begin(), m.extraData.begin() + nv * m.extraStride);
+        else
+            g_.extraData.insert(g_.extraData.end(), nv * g_.extraStride, 0);
+        for (size_t v = 0; v < nv; ++v)
+            g_.pointReps.push_back(base + uint32_t(m.duplicationIndices.empty() ? v : m.duplicationIndices[v]));
         if (!extrasMatch) mismatchedExtras_ = true;
 
         // corners: resolve (position, normal) pairs into vertices
@@ -147,6 +152,10 @@ private:
         }
 
         // triangles: fans over each face
+        size_t triangles = 0;
+        for (size_t f = 0; f < m.faceCount(); ++f) triangles += std::max<uint32_t>(m.faceStarts[f + 1] - m.faceStarts[f], 2) - 2;
+        g_.indices.reserve(g_.indices.size() + triangles * 3);
+        g_.attributes.reserve(g_.attributes.size() + triangles);
         for (size_t f = 0; f < m.faceCount(); ++f) {
             uint32_t first = m.faceStarts[f], n = m.faceStarts[f + 1] - first;
             uint32_t attribute = materialBase + (m.hasMaterialList ? m.faceMaterials[f] : 0);
@@ -223,6 +232,11 @@ Status buildGeometry(const Scene& scene, Geometry& out) {
     size_t vertices = 0;
     scan(scene.root, normals, texCoords, colors, vertices);
     if (vertices == 0) return Status::InvalidData;
+    out.positions.reserve(vertices * 3);
+    out.normals.reserve(vertices * 3);
+    out.texCoords.reserve(vertices * 2);
+    out.colors.reserve(vertices);
+    out.pointReps.reserve(vertices);
     Merger merger(out);
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     merger.frame(scene.root, identity);
@@ -233,25 +247,43 @@ Status buildGeometry(const Scene& scene, Geometry& out) {
 }
 
 void computeAdjacency(const Geometry& g, std::vector<uint32_t>& adjacency) {
+    adjacency.resize(g.triangleCount() * 3);
+    computeAdjacency(g, adjacency.data());
+}
+
+void computeAdjacency(const Geometry& g, uint32_t* adjacency) {
     size_t nt = g.triangleCount();
-    adjacency.assign(nt * 3, kNone);
+    std::fill(adjacency, adjacency + nt * 3, kNone);
     auto rep = [&](uint32_t v) { return g.pointReps.empty() ? v : g.pointReps[v]; };
     auto edgeKey = [&](size_t t, int e, bool reversed) {
         uint64_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
         return reversed ? b << 32 | a : a << 32 | b;
     };
-    // every directed edge with its triangle, sorted: an edge's first triangle is its owner
-    std::vector<std::pair<uint64_t, uint32_t>> edges;
-    edges.reserve(nt * 3);
+    // Every directed edge with the first triangle that runs it (its owner), in an
+    // open-addressed table at most half full.
+    int bits = 4;
+    while ((size_t(1) << bits) < nt * 6) ++bits;
+    const size_t slots = size_t(1) << bits, mask = slots - 1;
+    // a slot's key is read only once its owner is set, so the keys start unfilled
+    std::unique_ptr<uint64_t[]> keys(new uint64_t[slots]);
+    std::vector<uint32_t> owners(slots, kNone);
+    auto slotOf = [&](uint64_t key) {
+        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (owners[i] != kNone && keys[i] != key) i = (i + 1) & mask;
+        return i;
+    };
     for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) edges.emplace_back(edgeKey(t, e, false), uint32_t(t));
-    std::sort(edges.begin(), edges.end());
+        for (int e = 0; e < 3; ++e) {
+            uint64_t key = edgeKey(t, e, false);
+            size_t i = slotOf(key);
+            if (owners[i] == kNone) keys[i] = key, owners[i] = uint32_t(t);
+        }
     for (size_t t = 0; t < nt; ++t)
         for (int e = 0; e < 3; ++e) {
             uint64_t key = edgeKey(t, e, true);
             if ((key >> 32) == (key & 0xFFFFFFFF)) continue;  // a degenerate edge has no neighbour
-            auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(key, uint32_t(0)));
-            if (it != edges.end() && it->first == key && it->second != t) adjacency[t * 3 + e] = it->second;
+            uint32_t owner = owners[slotOf(key)];
+            if (owner != kNone && owner != t) adjacency[t * 3 + e] = owner;
         }
 }
 

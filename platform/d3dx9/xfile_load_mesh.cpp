@@ -144,10 +144,8 @@ HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWO
     ID3DXBuffer *adjacency = nullptr, *materials = nullptr, *effects = nullptr;
     hr = createMesh(g, Options, pD3DDevice, &mesh);
     if (SUCCEEDED(hr) && ppAdjacency) {
-        std::vector<uint32_t> adj;
-        xfile::computeAdjacency(g, adj);
-        hr = D3DXCreateBuffer(DWORD(adj.size() * 4), &adjacency);
-        if (SUCCEEDED(hr)) std::memcpy(adjacency->GetBufferPointer(), adj.data(), adj.size() * 4);
+        hr = D3DXCreateBuffer(DWORD(g.triangleCount() * 3 * 4), &adjacency);
+        if (SUCCEEDED(hr)) xfile::computeAdjacency(g, static_cast<uint32_t*>(adjacency->GetBufferPointer()));
     }
     if (SUCCEEDED(hr) && ppMaterials) hr = materialsBuffer(g.materials, &materials);
     if (SUCCEEDED(hr) && ppEffectInstances) hr = D3DXCreateBuffer(DWORD(g.materials.size() * sizeof(D3DXEFFECTINSTANCE)), &effects);
@@ -168,8 +166,8 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
                                   DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
     if (!pFilename || !ppMesh) return d3dxfile::kInvalidCall;
     *ppMesh = nullptr;
-    std::vector<uint8_t> bytes;
-    if (!d3dxfile::readFileBytes(pFilename, bytes) || bytes.empty()) return d3dxfile::kInvalidData;
-    return D3DXLoadMeshFromXInMemory(bytes.data(), DWORD(bytes.size()), Options, pD3DDevice, ppAdjacency, ppMaterials,
+    d3dxfile::FileBytes bytes;
+    if (!d3dxfile::readFileBytes(pFilename, bytes) || bytes.size == 0) return d3dxfile::kInvalidData;
+    return D3DXLoadMeshFromXInMemory(bytes.data.get(), DWORD(bytes.size), Options, pD3DDevice, ppAdjacency, ppMaterials,
                                      ppEffectInstances, pNumMaterials, ppMesh);
 }

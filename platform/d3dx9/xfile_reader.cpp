@@ -3,6 +3,7 @@
 // Every count is checked against the bytes left before anything is sized by it.
 #include "xfile_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -147,9 +148,7 @@ private:
 
     bool floats(std::vector<float>& out, size_t n) {
         out.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            if (!t_.readFloat(out[i])) return false;
-        return true;
+        return t_.readFloats(out.data(), n);
     }
 
     // A child of a frame (or of the file's top level).
@@ -197,14 +196,16 @@ private:
         if (!count(nf, 1)) return false;
         m.faceStarts.reserve(size_t(nf) + 1);
         m.faceStarts.push_back(0);
+        m.faceIndices.reserve(std::min(size_t(nf) * 3, t_.remaining()));  // triangles, most often
         for (uint32_t f = 0; f < nf; ++f) {
             uint32_t corners;
             if (!count(corners, 1)) return false;
-            for (uint32_t c = 0; c < corners; ++c) {
-                uint32_t index;
-                if (!t_.readDword(index) || index >= nv) return false;
-                m.faceIndices.push_back(index);
-            }
+            size_t first = m.faceIndices.size();
+            m.faceIndices.resize(first + corners);
+            uint32_t* indices = m.faceIndices.data() + first;
+            if (!t_.readDwords(indices, corners)) return false;
+            for (uint32_t c = 0; c < corners; ++c)
+                if (indices[c] >= nv) return false;
             m.faceStarts.push_back(uint32_t(m.faceIndices.size()));
         }
         return children([&](const std::string& type, const std::string&) { return meshPart(m, type); },
@@ -231,11 +232,10 @@ private:
         for (uint32_t f = 0; f < nf; ++f) {
             uint32_t corners;
             if (!t_.readDword(corners) || corners != m.faceStarts[f + 1] - m.faceStarts[f]) return false;
-            for (uint32_t c = 0; c < corners; ++c) {
-                uint32_t index;
-                if (!t_.readDword(index) || index >= nn) return false;
-                m.normalFaceIndices[m.faceStarts[f] + c] = index;
-            }
+            uint32_t* indices = m.normalFaceIndices.data() + m.faceStarts[f];
+            if (!t_.readDwords(indices, corners)) return false;
+            for (uint32_t c = 0; c < corners; ++c)
+                if (indices[c] >= nn) return false;
         }
         m.hasNormals = true;
         return endOfLeaf();

@@ -18,6 +18,8 @@ Status buildGeometry(const Scene& scene, Geometry& out);
 // Face adjacency: three entries per triangle, the neighbour across edges 0-1, 1-2, 2-0
 // (0xFFFFFFFF for none), vertices compared through their point representatives.
 void computeAdjacency(const Geometry& geometry, std::vector<uint32_t>& adjacency);
+// The same into three entries per triangle at adjacency.
+void computeAdjacency(const Geometry& geometry, uint32_t* adjacency);
 
 // The material a mesh without a material list gets.
 Material defaultMaterial();

@@ -24,6 +24,18 @@ bool TokenReader::skipBlock() {
     return true;
 }
 
+bool TokenReader::readDwords(uint32_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!readDword(out[i])) return false;
+    return true;
+}
+
+bool TokenReader::readFloats(float* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!readFloat(out[i])) return false;
+    return true;
+}
+
 bool TokenReader::skipRecord(TokenKind kind) {
     std::string text;
     Guid guid;

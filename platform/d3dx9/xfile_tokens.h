@@ -44,6 +44,9 @@ public:
     // Numbers, skipping the separators before them.
     virtual bool readDword(uint32_t& out) = 0;
     virtual bool readFloat(float& out) = 0;
+    // n numbers in a row, as readDword / readFloat would read them one by one.
+    virtual bool readDwords(uint32_t* out, size_t n);
+    virtual bool readFloats(float* out, size_t n);
     // True when a binary list still holds values of the current object.
     virtual bool valuesPending() const = 0;
     // Bytes left to read: the bound that every count from the file is checked against.

@@ -2,6 +2,8 @@
 // material references, extra vertex data, comments and both float sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "xfile_test_support.h"
 
 namespace {
@@ -179,3 +181,65 @@ AnimationSet { Animation { { tri } AnimationKey { 0; 1; 0; 3; 1,2,3;;; } } }
 }
 
 }  // namespace
+
+namespace {
+
+Geometry trianglesOver(std::vector<uint32_t> indices, std::vector<uint32_t> pointReps = {}) {
+    Geometry g;
+    uint32_t n = 0;
+    for (uint32_t i : indices) n = std::max(n, i + 1);
+    g.positions.assign(size_t(n) * 3, 0.0f);
+    g.indices = std::move(indices);
+    g.pointReps = std::move(pointReps);
+    return g;
+}
+
+constexpr uint32_t kNo = 0xFFFFFFFF;
+
+}  // namespace
+
+TEST(XFileAdjacency, AnEdgeRunBackwardsMeetsTheFirstTriangleRunningItForwards) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> indices, pointReps, expected;
+    } cases[] = {
+        {"opposite windings", {0, 1, 2, 2, 1, 3}, {}, {kNo, 1, kNo, 0, kNo, kNo}},
+        {"the same winding is no neighbour", {0, 1, 2, 1, 2, 3}, {}, {kNo, kNo, kNo, kNo, kNo, kNo}},
+        {"three on one edge: the first owner answers",
+         {0, 1, 2, 1, 0, 3, 1, 0, 4},
+         {},
+         {1, kNo, kNo, 0, kNo, kNo, 0, kNo, kNo}},
+        {"a collapsed edge joins nothing", {0, 0, 1, 0, 0, 2}, {}, {kNo, kNo, kNo, kNo, kNo, kNo}},
+        {"split vertices meet through their representatives", {0, 1, 2, 3, 4, 5}, {0, 1, 2, 2, 1, 5}, {kNo, 1, kNo, 0, kNo, kNo}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> adjacency;
+        xfile::computeAdjacency(trianglesOver(c.indices, c.pointReps), adjacency);
+        EXPECT_EQ(c.expected, adjacency) << c.name;
+    }
+}
+
+TEST(XFileAdjacency, EveryInnerEdgeOfALargeGridFindsItsCellPartner) {
+    // enough triangles that edges collide in any table and probe past each other
+    const uint32_t side = 300;
+    std::vector<uint32_t> indices;
+    for (uint32_t r = 0; r + 1 < side; ++r)
+        for (uint32_t c = 0; c + 1 < side; ++c) {
+            uint32_t a = r * side + c, b = a + 1, d = a + side, e = d + 1;
+            indices.insert(indices.end(), {a, d, b, b, d, e});
+        }
+    std::vector<uint32_t> adjacency;
+    xfile::computeAdjacency(trianglesOver(indices), adjacency);
+    const uint32_t cells = side - 1;
+    for (uint32_t r = 0; r < cells; ++r)
+        for (uint32_t c = 0; c < cells; ++c) {
+            uint32_t lower = 2 * (r * cells + c), upper = lower + 1;
+            // lower: a-d, d-b (diagonal), b-a; upper: b-d (diagonal), d-e, e-b
+            ASSERT_EQ(c > 0 ? lower - 1 : kNo, adjacency[3 * lower]) << r << "," << c;
+            ASSERT_EQ(upper, adjacency[3 * lower + 1]) << r << "," << c;
+            ASSERT_EQ(r > 0 ? upper - 2 * cells : kNo, adjacency[3 * lower + 2]) << r << "," << c;
+            ASSERT_EQ(lower, adjacency[3 * upper]) << r << "," << c;
+            ASSERT_EQ(r + 1 < cells ? lower + 2 * cells : kNo, adjacency[3 * upper + 1]) << r << "," << c;
+            ASSERT_EQ(c + 1 < cells ? lower + 2 : kNo, adjacency[3 * upper + 2]) << r << "," << c;
+        }
+}
