@@ -1,5 +1,6 @@
 // The application's mesh store at size: opening a 50,000-vertex .x and .3ds
-// file (markers included), and one mesh update (two refreshes) at 7,000 vertices.
+// file (markers included), the .3ds one also as three objects, and one mesh
+// update (two refreshes) at 7,000 vertices.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -108,6 +109,40 @@ void write3ds(const Grid& grid, const char* path, const char* texture) {
     currentObject = nullptr;
 }
 
+std::string fileBytes(const char* path) {
+    std::string bytes;
+    FILE* f = std::fopen(path, "rb");
+    char block[65536];
+    size_t got;
+    while (f && (got = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, got);
+    if (f) std::fclose(f);
+    return bytes;
+}
+
+void putLength(std::string& bytes, size_t at, size_t length) {
+    for (int i = 0; i < 4; ++i) bytes[at + 2 + i] = char((length >> (8 * i)) & 0xFF);
+}
+
+// One file of three objects, each a third of a 50,000-vertex grid (64,242
+// faces in all, as one mesh holds at most 65,535): the saved files of the
+// thirds, their object chunks put into the first one's editor.
+void writeThreeObject3ds(const char* path, const char* texture) {
+    std::string joined;
+    for (int part = 0; part < 3; ++part) {
+        Grid grid = makeGrid(250, part < 2 ? 67 : 66, 43);
+        for (size_t i = 2; i < grid.positions.size(); i += 3) grid.positions[i] += float(part);
+        write3ds(grid, "part.3ds", texture);
+        const std::string bytes = fileBytes("part.3ds");
+        const size_t materialLength = size_t(uint8_t(bytes[14])) | size_t(uint8_t(bytes[15])) << 8;
+        joined += part == 0 ? bytes : bytes.substr(12 + materialLength);
+    }
+    putLength(joined, 0, joined.size());
+    putLength(joined, 6, joined.size() - 6);
+    FILE* f = std::fopen(path, "wb");
+    std::fwrite(joined.data(), 1, joined.size(), f);
+    std::fclose(f);
+}
+
 }  // namespace
 
 bool startApplication() {
@@ -117,6 +152,7 @@ bool startApplication() {
     const Grid large = makeGrid(250, 200, 128);
     writeX(large, "large.x", "bench.bmp");
     write3ds(large, "large.3ds", "bench.bmp");
+    writeThreeObject3ds("three.3ds", "bench.bmp");
     writeX(makeGrid(100, 70, 70), "update.x", "bench.bmp");
     return true;
 }
@@ -136,6 +172,14 @@ void BM_Open3ds50000Vertices(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open3ds50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Open3ds50000VerticesInThreeObjects(benchmark::State& state) {
+    for (auto _ : state) {
+        if (theApp.Open3dsFile("three.3ds") != MeshOpenResult::Opened) state.SkipWithError("the file did not open");
+    }
+    state.counters["vertices"] = double(theApp.meshSlot.systemMesh ? theApp.meshSlot.systemMesh->GetNumVertices() : 0);
+}
+BENCHMARK(BM_Open3ds50000VerticesInThreeObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Two refreshes, as the pane asks for one update, with a marker at every vertex.
 void BM_MeshUpdate7000Vertices(benchmark::State& state) {
