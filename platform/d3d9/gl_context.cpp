@@ -19,12 +19,19 @@ EGLDisplay sharedDisplay() {
     return display;
 }
 
+// The context this thread made current through this class. Asking EGL costs a
+// system call, and only this class makes contexts current in the process.
+thread_local EGLContext currentOnThread = EGL_NO_CONTEXT;
+
 }  // namespace
 
 GlContext::~GlContext() {
     if (context_ == EGL_NO_CONTEXT) return;
     EGLDisplay display = sharedDisplay();
-    if (eglGetCurrentContext() == context_) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (currentOnThread == context_) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        currentOnThread = EGL_NO_CONTEXT;
+    }
     eglDestroyContext(display, context_);
 }
 
@@ -46,9 +53,9 @@ bool GlContext::create() {
 }
 
 void GlContext::makeCurrent() const {
-    if (context_ == EGL_NO_CONTEXT || eglGetCurrentContext() == context_) return;
+    if (context_ == EGL_NO_CONTEXT || currentOnThread == context_) return;
     eglBindAPI(EGL_OPENGL_API);
-    eglMakeCurrent(sharedDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    if (eglMakeCurrent(sharedDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) currentOnThread = context_;
 }
 
 }  // namespace plat::d3d9
