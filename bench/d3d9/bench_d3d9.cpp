@@ -1,5 +1,6 @@
 // Frame rate of the device for the program's kind of scene: a lit, textured mesh
-// of 100,000 triangles in a 350 x 650 view, and the cost of Present's copy.
+// of 100,000 triangles in a 350 x 650 view, the cost of Present's copy, and the
+// cost of one small draw (a 12-triangle box, as the program draws a marker).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +62,7 @@ public:
         direct3D_->Release();
     }
     bool ready() const { return device_ != nullptr; }
+    IDirect3DDevice9* device() const { return device_; }
 
     void drawFrame(float angle) {
         float c = std::cos(angle), s = std::sin(angle);
@@ -179,5 +181,90 @@ void BM_PresentCopy(benchmark::State& state) {
     for (auto _ : state) scene.present();
 }
 BENCHMARK(BM_PresentCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Lit 12-triangle boxes, each in a buffer pair of its own like the program's markers.
+class SmallDraws {
+public:
+    SmallDraws(IDirect3DDevice9* device, UINT boxes) : device_(device) {
+        for (UINT i = 0; i < boxes; ++i) addBox(0.02f + 0.001f * (i % 7));
+        D3DMATERIAL9 material = {{1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+        device_->SetMaterial(&material);
+        device_->SetTexture(0, nullptr);
+        device_->SetFVF(kBoxFvf);
+    }
+    ~SmallDraws() {
+        device_->SetStreamSource(0, nullptr, 0, 0);
+        device_->SetIndices(nullptr);
+        for (auto& box : boxes_) {
+            box.vertices->Release();
+            box.indices->Release();
+        }
+    }
+    // One box: its world matrix, its buffers and the draw.
+    void draw(UINT i) {
+        const Box& box = boxes_[i % boxes_.size()];
+        float x = -1.0f + 2.0f * ((i * 37) % 101) / 100.0f, y = -1.0f + 2.0f * ((i * 53) % 97) / 96.0f;
+        D3DMATRIX world = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1}}};
+        device_->SetTransform(D3DTS_WORLD, &world);
+        device_->SetMaterial(&material_);
+        device_->SetStreamSource(0, box.vertices, 0, sizeof(BoxVertex));
+        device_->SetIndices(box.indices);
+        device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 12);
+    }
+
+private:
+    struct BoxVertex {
+        float x, y, z, nx, ny, nz;
+    };
+    static constexpr DWORD kBoxFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
+    struct Box {
+        IDirect3DVertexBuffer9* vertices;
+        IDirect3DIndexBuffer9* indices;
+    };
+    void addBox(float half) {
+        Box box{};
+        device_->CreateVertexBuffer(8 * sizeof(BoxVertex), D3DUSAGE_WRITEONLY, kBoxFvf, D3DPOOL_MANAGED,
+                                    &box.vertices, nullptr);
+        BoxVertex* v = nullptr;
+        box.vertices->Lock(0, 0, reinterpret_cast<void**>(&v), 0);
+        for (int k = 0; k < 8; ++k) {
+            float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f, sz = (k & 4) ? 1.0f : -1.0f;
+            v[k] = {sx * half, sy * half, sz * half, sx * 0.577f, sy * 0.577f, sz * 0.577f};
+        }
+        box.vertices->Unlock();
+        static const WORD kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+        device_->CreateIndexBuffer(sizeof kFaces, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &box.indices,
+                                   nullptr);
+        void* indices = nullptr;
+        box.indices->Lock(0, 0, &indices, 0);
+        memcpy(indices, kFaces, sizeof kFaces);
+        box.indices->Unlock();
+        boxes_.push_back(box);
+    }
+
+    IDirect3DDevice9* device_;
+    std::vector<Box> boxes_;
+    D3DMATERIAL9 material_ = {{1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+};
+
+// One small DrawIndexedPrimitive with what the program sets around it; range(0)
+// boxes take turns, each with buffers of its own.
+void BM_SmallIndexedDraw(benchmark::State& state) {
+    Scene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    SmallDraws boxes(scene.device(), static_cast<UINT>(state.range(0)));
+    scene.device()->BeginScene();
+    // The first round makes the program and the GL buffers.
+    for (UINT i = 0; i < state.range(0); ++i) boxes.draw(i);
+    UINT i = 0;
+    for (auto _ : state) boxes.draw(i++);
+    scene.device()->EndScene();
+    scene.present();
+}
+BENCHMARK(BM_SmallIndexedDraw)->Arg(1)->Arg(7000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

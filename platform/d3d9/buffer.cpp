@@ -1,8 +1,22 @@
 #include "d3d9/buffer.h"
 
+#include <algorithm>
+
 #include "d3d9/device.h"
 
 namespace plat::d3d9 {
+
+uint32_t largestIndexIn(const BYTE* indices, UINT indexSize, UINT first, UINT count) {
+    uint32_t largest = 0;
+    if (indexSize == 4) {
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(indices) + first;
+        for (UINT i = 0; i < count; ++i) largest = std::max(largest, p[i]);
+    } else {
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(indices) + first;
+        for (UINT i = 0; i < count; ++i) largest = std::max<uint32_t>(largest, p[i]);
+    }
+    return largest;
+}
 
 BufferStorage::~BufferStorage() {
     if (glBuffer_) glDeleteBuffers(1, &glBuffer_);
@@ -17,7 +31,10 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
     *data = bytes_.data() + offset;
     ++lockCount_;
     // Drawing from a locked buffer uses what has been written so far.
-    if (!(flags & D3DLOCK_READONLY)) dirty_ = true;
+    if (!(flags & D3DLOCK_READONLY)) {
+        dirty_ = true;
+        largestIndexKnown_ = false;
+    }
     return D3D_OK;
 }
 
@@ -27,11 +44,23 @@ HRESULT BufferStorage::unlock() {
     return D3D_OK;
 }
 
+uint32_t BufferStorage::largestIndex(UINT indexSize) {
+    if (largestIndexKnown_) return largestIndex_;
+    uint32_t largest = largestIndexIn(bytes_.data(), indexSize, 0, static_cast<UINT>(bytes_.size() / indexSize));
+    // A locked buffer may still be written.
+    if (lockCount_ == 0) {
+        largestIndex_ = largest;
+        largestIndexKnown_ = true;
+    }
+    return largest;
+}
+
 GLuint BufferStorage::prepareForDrawing() {
     if (!glBuffer_) {
         glCreateBuffers(1, &glBuffer_);
-        glNamedBufferData(glBuffer_, static_cast<GLsizeiptr>(bytes_.size()), nullptr, GL_DYNAMIC_DRAW);
-        dirty_ = true;
+        glNamedBufferData(glBuffer_, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_DYNAMIC_DRAW);
+        dirty_ = lockCount_ > 0;
+        return glBuffer_;
     }
     if (dirty_) {
         glNamedBufferSubData(glBuffer_, 0, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data());
@@ -44,7 +73,7 @@ GLuint BufferStorage::prepareForDrawing() {
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
     : Resource(device, device, pool), storage_(length), usage_(usage), fvf_(fvf) {}
 
-VertexBuffer::~VertexBuffer() { owner()->makeCurrent(); }
+VertexBuffer::~VertexBuffer() { owner()->releaseGlBuffer(storage_.glBuffer()); }
 
 bool VertexBuffer::implements(REFIID riid) const {
     return riid == IID_IDirect3DVertexBuffer9 || riid == IID_IDirect3DResource9;
@@ -70,7 +99,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : Resource(device, device, pool), storage_(length), usage_(usage), format_(format) {}
 
-IndexBuffer::~IndexBuffer() { owner()->makeCurrent(); }
+IndexBuffer::~IndexBuffer() { owner()->releaseGlBuffer(storage_.glBuffer()); }
 
 bool IndexBuffer::implements(REFIID riid) const {
     return riid == IID_IDirect3DIndexBuffer9 || riid == IID_IDirect3DResource9;

@@ -1,5 +1,6 @@
 // Vertex and index buffers: bytes in memory, readable through Lock in every pool,
-// copied to a GL buffer object before a draw whenever they changed.
+// copied to a GL buffer object before a draw whenever they changed. A buffer never
+// drawn never reaches GL.
 #pragma once
 #include <vector>
 
@@ -20,13 +21,22 @@ public:
     UINT size() const { return static_cast<UINT>(bytes_.size()); }
     // The GL buffer holding the current bytes (also while the buffer is locked).
     GLuint prepareForDrawing();
+    // The GL buffer made by the last draw, or 0.
+    GLuint glBuffer() const { return glBuffer_; }
+    // The largest of all the indices the buffer holds, remembered until it is written.
+    uint32_t largestIndex(UINT indexSize);
 
 private:
     std::vector<BYTE> bytes_;
     GLuint glBuffer_ = 0;
     UINT lockCount_ = 0;
     bool dirty_ = true;
+    bool largestIndexKnown_ = false;
+    uint32_t largestIndex_ = 0;
 };
+
+// The largest of `count` indices from `first` on.
+uint32_t largestIndexIn(const BYTE* indices, UINT indexSize, UINT first, UINT count);
 
 class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
 public:

@@ -116,11 +116,17 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glDisable(GL_DITHER);
     glDisable(GL_PROGRAM_POINT_SIZE);
+    // Rows run downwards in the target, so D3D's clockwise is GL's counter-clockwise.
+    glFrontFace(GL_CCW);
+    // The device draws only through these: they stay bound for its lifetime.
     glCreateFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glCreateVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
     glCreateBuffers(1, &streamBuffer_);
     glCreateBuffers(1, &indexStreamBuffer_);
     glCreateSamplers(kStageCount, samplers_);
+    for (GLuint stage = 0; stage < kStageCount; ++stage) glBindSampler(stage, samplers_[stage]);
     swapChain_ = std::make_unique<SwapChain>(this, parameters);
     createAutoDepthStencil(parameters);
     resetRenderTargets();
@@ -143,14 +149,22 @@ void Device::createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters) {
 void Device::resetRenderTargets() {
     const D3DPRESENT_PARAMETERS& p = swapChain_->parameters();
     state_.setDefaults(p.BackBufferWidth, p.BackBufferHeight, p.EnableAutoDepthStencil != FALSE);
+    noteChange(kEverythingChanged);
     renderTarget_.reset(swapChain_->backBuffer(0));
     depthStencil_.reset(autoDepthStencil_);
+}
+
+void Device::releaseGlBuffer(GLuint buffer) {
+    if (!buffer) return;
+    gl_.makeCurrent();
+    glState_.forgetBuffer(buffer);
 }
 
 Device::~Device() {
     gl_.makeCurrent();
     // Drop the bindings first: objects only the device still held end here.
     if (swapChain_) state_.setDefaults(1, 1, false);
+    formattedDeclaration_.reset(nullptr);
     fvfDeclarations_.clear();
     renderTarget_.reset(nullptr);
     depthStencil_.reset(nullptr);

@@ -9,6 +9,7 @@
 #include "d3d9/device_state.h"
 #include "d3d9/fixed_function.h"
 #include "d3d9/gl_context.h"
+#include "d3d9/gl_state_cache.h"
 #include "d3d9/resource.h"
 #include "d3d9/surface.h"
 #include "d3d9/state_block.h"
@@ -181,7 +182,13 @@ public:
 
     // For the device's own objects.
     void makeCurrent() const { gl_.makeCurrent(); }
+    // Deletes nothing itself: the caller deletes the buffer right after.
+    void releaseGlBuffer(GLuint buffer);
+    // A surface's GL texture or renderbuffer is going away.
+    void releaseGlSurface() { framebufferKnown_ = false; }
     DeviceState& state() { return state_; }
+    // The state was replaced as a whole (a state block applied).
+    void stateReplaced() { noteChange(kEverythingChanged); }
     bool isRecording() const { return recording_ != nullptr; }
     void registerPoolMember(D3DPOOL pool, PoolMember* member);
     void unregisterPoolMember(D3DPOOL pool, PoolMember* member);
@@ -205,15 +212,43 @@ private:
     DeviceState& target() { return recording_ ? recording_->values() : state_; }
     StateMask* recordingMask();
 
+    // What a Set call changed in the device state, for the next draw: uniform groups
+    // (bits of UniformGroup) and the program choice.
+    static constexpr uint32_t kPipelineChanged = 1u << UniformGroupCount;
+    static constexpr uint32_t kEverythingChanged = (kPipelineChanged << 1) - 1;
+    void noteChange(uint32_t changes);
+
     // Drawing (device_draw.cpp)
+    struct DrawCall {
+        D3DPRIMITIVETYPE type;
+        UINT primitiveCount;
+        UINT vertexCount;
+        bool indexed;
+        GLenum indexType;
+        const void* indexOffset;
+        GLint baseVertex;
+        GLint firstVertex;
+    };
     bool drawingAllowed() const;
-    HRESULT drawPrepared(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT vertexCount, bool indexed,
-                         GLenum indexType, const void* indexOffset, GLint baseVertex, GLint firstVertex);
+    HRESULT drawPrepared(const DrawCall& call);
+    void issueDraw(const DrawCall& call);
     bool bindFramebuffer();
-    void applyPipelineState(const PipelineKey& key);
-    bool bindVertexStreams(const Elements& elements, GLuint userBuffer, UINT userStride, const BYTE* userBase);
+    void applyVertexFormat();
+    bool bindStreamSources();
+    bool bindUserStream(UINT stride);
     const Elements* currentElements();
     bool streamsCover(const Elements& elements, uint64_t vertexEnd) const;
+
+    // The pipeline as GL state (device_pipeline.cpp)
+    FixedFunctionProgram* currentProgram();
+    void buildPipelineKey();
+    void applyRasterState();
+    void applyBlendState();
+    void bindTextures();
+    void uploadUniforms(FixedFunctionProgram& program);
+    void uploadTransforms(const FixedFunctionProgram& program);
+    void uploadLighting(const FixedFunctionProgram& program);
+    void uploadPixelConstants(const FixedFunctionProgram& program);
 
     ULONG refs_ = 1;
     Direct3D* direct3D_;
@@ -234,8 +269,25 @@ private:
     D3DCLIPSTATUS9 clipStatus_{};
     D3DGAMMARAMP gammaRamp_{};
 
-    // GL objects of the pipeline.
+    // GL objects of the pipeline, and what was last sent to them.
+    GlStateCache glState_;
     FixedFunctionPrograms programs_;
+    PipelineKey key_{};
+    FixedFunctionProgram* program_ = nullptr;
+    bool pipelineChanged_ = true;
+    const D3DLIGHT9* activeLights_[kMaxActiveLights] = {};
+    uint64_t generations_[UniformGroupCount] = {};
+    uint64_t lastGeneration_ = 0;
+    bool framebufferKnown_ = false;
+    bool framebufferComplete_ = false;
+    GLuint attachedColour_ = 0, attachedDepth_ = 0;
+    Bound<VertexDeclaration> formattedDeclaration_;  // whose attribute formats the vertex array holds
+    struct SamplerParameters {
+        GLint wrap[3], minFilter, magFilter;
+        float minLod, lodBias, border[4];
+    };
+    SamplerParameters appliedSamplers_[kStageCount] = {};
+    bool samplerKnown_[kStageCount] = {};
     GLuint framebuffer_ = 0;
     GLuint vertexArray_ = 0;
     GLuint streamBuffer_ = 0;  // vertices and indices of the UP draws

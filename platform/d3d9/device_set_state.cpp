@@ -62,10 +62,33 @@ HRESULT referenceOut(Bound* value, Interface** out) {
 
 StateMask* Device::recordingMask() { return recording_ ? &recording_->mask() : nullptr; }
 
+void Device::noteChange(uint32_t changes) {
+    if (recording_) return;
+    for (int group = 0; group < UniformGroupCount; ++group)
+        if (changes & (1u << group)) generations_[group] = ++lastGeneration_;
+    if (changes & kPipelineChanged) pipelineChanged_ = true;
+}
+
+namespace {
+
+// The uniform groups a transform slot feeds: the view also places the lights.
+uint32_t transformChanges(int slot) {
+    if (slot == 0) return 1u << TransformUniforms | 1u << LightingUniforms;
+    if (slot == 1 || slot == 10) return 1u << TransformUniforms;
+    if (slot >= 2 && slot < 10) return 1u << TextureMatrixUniforms;
+    return 0;
+}
+
+constexpr uint32_t kLightingChanged = 1u << LightingUniforms;
+
+}  // namespace
+
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
     int slot = transformSlot(type);
     if (!matrix || slot < 0) return D3DERR_INVALIDCALL;
-    target().transforms[slot] = *matrix;
+    D3DMATRIX& stored = target().transforms[slot];
+    if (memcmp(&stored, matrix, sizeof stored) != 0) noteChange(transformChanges(slot));
+    stored = *matrix;
     if (StateMask* mask = recordingMask()) mask->transforms.set(slot);
     return D3D_OK;
 }
@@ -92,6 +115,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
         !(viewport->MinZ >= 0.0f && viewport->MaxZ <= 1.0f && viewport->MinZ <= viewport->MaxZ))
         return D3DERR_INVALIDCALL;
     target().viewport = *viewport;
+    noteChange(1u << ViewportUniforms);
     if (StateMask* mask = recordingMask()) mask->viewport = true;
     return D3D_OK;
 }
@@ -100,7 +124,9 @@ HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) { return copyOut(state_.view
 
 HRESULT Device::SetMaterial(const D3DMATERIAL9* material) {
     if (!material) return D3DERR_INVALIDCALL;
-    target().material = *material;
+    D3DMATERIAL9& stored = target().material;
+    if (memcmp(&stored, material, sizeof stored) != 0) noteChange(kLightingChanged);
+    stored = *material;
     if (StateMask* mask = recordingMask()) mask->material = true;
     return D3D_OK;
 }
@@ -110,6 +136,7 @@ HRESULT Device::GetMaterial(D3DMATERIAL9* material) { return copyOut(state_.mate
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (!light || !validLight(*light)) return D3DERR_INVALIDCALL;
     target().lights[index].light = *light;
+    noteChange(kLightingChanged | kPipelineChanged);
     if (StateMask* mask = recordingMask()) mask->lights.insert(index);
     return D3D_OK;
 }
@@ -133,6 +160,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
         if (StateMask* mask = recordingMask()) mask->lights.insert(index);
     }
     it->second.enabled = enable != FALSE;
+    noteChange(kLightingChanged | kPipelineChanged);
     if (StateMask* mask = recordingMask()) mask->lightEnables.insert(index);
     return D3D_OK;
 }
@@ -162,7 +190,9 @@ HRESULT Device::GetClipPlane(DWORD index, float* plane) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     DWORD index = static_cast<DWORD>(state);
     if (index >= kRenderStateCount) return D3DERR_INVALIDCALL;
-    target().renderStates[index] = value;
+    DWORD& stored = target().renderStates[index];
+    if (stored != value) noteChange(kLightingChanged | 1u << PixelUniforms | kPipelineChanged);
+    stored = value;
     if (StateMask* mask = recordingMask()) mask->renderStates.set(index);
     return D3D_OK;
 }
@@ -199,6 +229,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
         if (texture->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
         concrete = static_cast<Texture*>(static_cast<IDirect3DTexture9*>(texture));
     }
+    if (target().textures[stage].get() != concrete) noteChange(kPipelineChanged);
     target().textures[stage].reset(concrete);
     if (StateMask* mask = recordingMask()) mask->textures.set(stage);
     return D3D_OK;
@@ -212,7 +243,9 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
     if (stage >= kStageCount || static_cast<DWORD>(type) >= kStageStateCount) return D3DERR_INVALIDCALL;
-    target().stageStates[stage][type] = value;
+    DWORD& stored = target().stageStates[stage][type];
+    if (stored != value) noteChange(1u << PixelUniforms | kPipelineChanged);
+    stored = value;
     if (StateMask* mask = recordingMask()) mask->stageStates.set(stage * kStageStateCount + type);
     return D3D_OK;
 }
@@ -270,6 +303,7 @@ HRESULT Device::SetNPatchMode(float segments) { return segments == 0.0f ? D3D_OK
 HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
     VertexDeclaration* concrete = static_cast<VertexDeclaration*>(declaration);
     DeviceState& state = target();
+    if (state.declaration.get() != concrete) noteChange(kPipelineChanged);
     state.declaration.reset(concrete);
     state.fvf = concrete ? concrete->equivalentFvf() : 0;
     if (StateMask* mask = recordingMask()) mask->vertexFormat = true;
@@ -289,6 +323,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
         declaration = cached.get();
     }
     DeviceState& state = target();
+    if (state.declaration.get() != declaration) noteChange(kPipelineChanged);
     state.fvf = fvf;
     state.declaration.reset(declaration);
     if (StateMask* mask = recordingMask()) mask->vertexFormat = true;

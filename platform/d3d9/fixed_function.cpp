@@ -284,17 +284,24 @@ std::string fragmentShaderSource(const PipelineKey& key) {
     return s.str();
 }
 
+size_t PipelineKeyHash::operator()(const PipelineKey& key) const {
+    // FNV-1a over the key's bytes.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&key);
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < sizeof key; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+}
+
 FixedFunctionPrograms::~FixedFunctionPrograms() = default;
 
 void FixedFunctionPrograms::clear() {
-    for (auto& [bytes, program] : programs_)
+    for (auto& [key, program] : programs_)
         if (program.id) glDeleteProgram(program.id);
     programs_.clear();
 }
 
-const FixedFunctionProgram* FixedFunctionPrograms::get(const PipelineKey& key) {
-    std::string bytes = key.bytes();
-    auto it = programs_.find(bytes);
+FixedFunctionProgram* FixedFunctionPrograms::get(const PipelineKey& key) {
+    auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
 
     FixedFunctionProgram program;
@@ -342,13 +349,12 @@ const FixedFunctionProgram* FixedFunctionPrograms::get(const PipelineKey& key) {
         program.textureFactor = at("uTextureFactor");
         program.stageConstant = at("uStageConstant");
         program.alphaReference = at("uAlphaReference");
-        glUseProgram(id);
         for (int stage = 0; stage < key.stageCount; ++stage) {
             std::string name = "uTexture" + std::to_string(stage);
-            glUniform1i(glGetUniformLocation(id, name.c_str()), stage);
+            glProgramUniform1i(id, glGetUniformLocation(id, name.c_str()), stage);
         }
     }
-    auto& stored = programs_[bytes] = program;
+    auto& stored = programs_[key] = program;
     return stored.id ? &stored : nullptr;
 }
 

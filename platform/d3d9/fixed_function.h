@@ -2,8 +2,9 @@
 // layout, lighting and texture-stage setup, generated on first use and kept.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "d3d9/gl_api.h"
 
@@ -45,8 +46,17 @@ struct PipelineKey {
     uint8_t stageCount;
     StageKey stages[kMaxStages];
 
-    std::string bytes() const { return std::string(reinterpret_cast<const char*>(this), sizeof(*this)); }
+    bool operator==(const PipelineKey& other) const { return memcmp(this, &other, sizeof *this) == 0; }
 };
+
+struct PipelineKeyHash {
+    size_t operator()(const PipelineKey& key) const;
+};
+
+// The program's uniforms in groups that change together; each program remembers
+// which version of each group it holds, so a draw sends only what changed.
+enum UniformGroup { TransformUniforms, ViewportUniforms, LightingUniforms, TextureMatrixUniforms, PixelUniforms,
+                    UniformGroupCount };
 
 struct FixedFunctionProgram {
     GLuint id = 0;
@@ -56,6 +66,7 @@ struct FixedFunctionProgram {
     GLint lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightPosition = -1, lightDirection = -1;
     GLint lightAttenuation = -1, lightSpot = -1;
     GLint textureMatrix = -1, textureFactor = -1, stageConstant = -1, alphaReference = -1;
+    uint64_t uploaded[UniformGroupCount] = {};
 };
 
 class FixedFunctionPrograms {
@@ -64,10 +75,10 @@ public:
     // Deletes the GL programs; the owning context must be current.
     void clear();
     // The program for these settings, or null when GL refused it.
-    const FixedFunctionProgram* get(const PipelineKey& key);
+    FixedFunctionProgram* get(const PipelineKey& key);
 
 private:
-    std::map<std::string, FixedFunctionProgram> programs_;
+    std::unordered_map<PipelineKey, FixedFunctionProgram, PipelineKeyHash> programs_;
 };
 
 // The GLSL of the two stages, exposed for diagnostics.

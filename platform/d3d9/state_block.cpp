@@ -56,6 +56,7 @@ HRESULT StateBlock::Capture() {
 HRESULT StateBlock::Apply() {
     if (owner_->isRecording()) return D3DERR_INVALIDCALL;
     copyMaskedState(values_, mask_, &owner_->state());
+    owner_->stateReplaced();
     return D3D_OK;
 }
 

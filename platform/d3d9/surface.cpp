@@ -54,6 +54,7 @@ void Surface::allocate() {
 void Surface::release() {
     if (glTexture_ || glRenderbuffer_) {
         owner()->makeCurrent();
+        owner()->releaseGlSurface();
         if (glTexture_) glDeleteTextures(1, &glTexture_);
         if (glRenderbuffer_) glDeleteRenderbuffers(1, &glRenderbuffer_);
         glTexture_ = glRenderbuffer_ = 0;

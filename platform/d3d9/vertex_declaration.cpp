@@ -29,7 +29,10 @@ VertexDeclaration* VertexDeclaration::createForFvf(IDirect3DDevice9* device, DWO
 }
 
 VertexDeclaration::VertexDeclaration(IDirect3DDevice9* device, Elements elements, bool counted)
-    : DeviceChild(device, counted), elements_(std::move(elements)), fvf_(fvfFromElements(elements_)) {}
+    : DeviceChild(device, counted),
+      elements_(std::move(elements)),
+      layout_(makeVertexLayout(elements_)),
+      fvf_(fvfFromElements(elements_)) {}
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) {
     if (!count) return D3DERR_INVALIDCALL;

@@ -2,6 +2,7 @@
 #pragma once
 #include "d3d9/device_child.h"
 #include "d3d9/fvf.h"
+#include "d3d9/vertex_layout.h"
 
 namespace plat::d3d9 {
 
@@ -15,6 +16,7 @@ public:
     STDMETHOD(GetDeclaration)(D3DVERTEXELEMENT9* elements, UINT* count) override;
 
     const Elements& elements() const { return elements_; }
+    const VertexLayout& layout() const { return layout_; }
     DWORD equivalentFvf() const { return fvf_; }
 
 protected:
@@ -25,6 +27,7 @@ private:
     ~VertexDeclaration() override = default;
 
     Elements elements_;
+    VertexLayout layout_;
     DWORD fvf_;
 };
 
