@@ -127,6 +127,7 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     glCreateBuffers(1, &indexStreamBuffer_);
     glCreateSamplers(kStageCount, samplers_);
     for (GLuint stage = 0; stage < kStageCount; ++stage) glBindSampler(stage, samplers_[stage]);
+    createBatchObjects();
     swapChain_ = std::make_unique<SwapChain>(this, parameters);
     createAutoDepthStencil(parameters);
     resetRenderTargets();
@@ -148,8 +149,8 @@ void Device::createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters) {
 
 void Device::resetRenderTargets() {
     const D3DPRESENT_PARAMETERS& p = swapChain_->parameters();
+    stateChangedDirectly(kEverythingChanged);
     state_.setDefaults(p.BackBufferWidth, p.BackBufferHeight, p.EnableAutoDepthStencil != FALSE);
-    noteChange(kEverythingChanged);
     renderTarget_.reset(swapChain_->backBuffer(0));
     depthStencil_.reset(autoDepthStencil_);
 }
@@ -161,6 +162,7 @@ void Device::releaseGlBuffer(GLuint buffer) {
 }
 
 Device::~Device() {
+    batch_.clear();
     gl_.makeCurrent();
     // Drop the bindings first: objects only the device still held end here.
     if (swapChain_) state_.setDefaults(1, 1, false);
@@ -288,7 +290,7 @@ HRESULT Device::GetSwapChain(UINT index, IDirect3DSwapChain9** swapChain) {
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (!parameters) return D3DERR_INVALIDCALL;
     if (cooperation_ == Cooperation::Lost) return D3DERR_DEVICELOST;
-    gl_.makeCurrent();
+    makeCurrent();
     HRESULT hr = completePresentParameters(parameters, creation_.hFocusWindow);
     if (SUCCEEDED(hr)) {
         for (PoolMember* member : defaultPool_)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "d3d9/device_state.h"
+#include "d3d9/draw_batch.h"
 #include "d3d9/fixed_function.h"
 #include "d3d9/gl_context.h"
 #include "d3d9/gl_state_cache.h"
@@ -180,15 +181,20 @@ public:
     STDMETHOD(DeletePatch)(UINT handle) override;
     STDMETHOD(CreateQuery)(D3DQUERYTYPE type, IDirect3DQuery9** query) override;
 
-    // For the device's own objects.
-    void makeCurrent() const { gl_.makeCurrent(); }
+    // For the device's own objects, before they use GL: gathered draws go first.
+    void makeCurrent() {
+        flushDraws();
+        gl_.makeCurrent();
+    }
+    // Sends the gathered draws to GL (before anything they depend on changes).
+    void flushDraws();
     // Deletes nothing itself: the caller deletes the buffer right after.
     void releaseGlBuffer(GLuint buffer);
     // A surface's GL texture or renderbuffer is going away.
     void releaseGlSurface() { framebufferKnown_ = false; }
     DeviceState& state() { return state_; }
     // The state was replaced as a whole (a state block applied).
-    void stateReplaced() { noteChange(kEverythingChanged); }
+    void stateReplaced() { stateChangedDirectly(kEverythingChanged); }
     bool isRecording() const { return recording_ != nullptr; }
     void registerPoolMember(D3DPOOL pool, PoolMember* member);
     void unregisterPoolMember(D3DPOOL pool, PoolMember* member);
@@ -217,6 +223,10 @@ private:
     static constexpr uint32_t kPipelineChanged = 1u << UniformGroupCount;
     static constexpr uint32_t kEverythingChanged = (kPipelineChanged << 1) - 1;
     void noteChange(uint32_t changes);
+    // The same for a change the device makes itself, recording or not.
+    void stateChangedDirectly(uint32_t changes);
+    // The world matrix alone may change between gathered draws.
+    void noteWorldChange();
 
     // Drawing (device_draw.cpp)
     struct DrawCall {
@@ -232,6 +242,11 @@ private:
     bool drawingAllowed() const;
     HRESULT drawPrepared(const DrawCall& call);
     void issueDraw(const DrawCall& call);
+    // Gathering small list draws (device_batch.cpp)
+    bool gathers(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, UINT indexCount);
+    HRESULT gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, UINT startIndex, UINT indexCount);
+    FixedFunctionProgram* batchedProgram();
+    void createBatchObjects();
     bool bindFramebuffer();
     void applyVertexFormat();
     bool bindStreamSources();
@@ -275,6 +290,10 @@ private:
     PipelineKey key_{};
     FixedFunctionProgram* program_ = nullptr;
     bool pipelineChanged_ = true;
+    FixedFunctionProgram* batchProgram_ = nullptr;
+    bool batchProgramKnown_ = false;
+    DrawBatch batch_;
+    bool flushing_ = false;
     const D3DLIGHT9* activeLights_[kMaxActiveLights] = {};
     uint64_t generations_[UniformGroupCount] = {};
     uint64_t lastGeneration_ = 0;

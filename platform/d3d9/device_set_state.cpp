@@ -63,10 +63,18 @@ HRESULT referenceOut(Bound* value, Interface** out) {
 StateMask* Device::recordingMask() { return recording_ ? &recording_->mask() : nullptr; }
 
 void Device::noteChange(uint32_t changes) {
-    if (recording_) return;
+    if (!recording_) stateChangedDirectly(changes);
+}
+
+void Device::stateChangedDirectly(uint32_t changes) {
+    flushDraws();
     for (int group = 0; group < UniformGroupCount; ++group)
         if (changes & (1u << group)) generations_[group] = ++lastGeneration_;
     if (changes & kPipelineChanged) pipelineChanged_ = true;
+}
+
+void Device::noteWorldChange() {
+    if (!recording_) generations_[TransformUniforms] = ++lastGeneration_;
 }
 
 namespace {
@@ -87,7 +95,12 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix
     int slot = transformSlot(type);
     if (!matrix || slot < 0) return D3DERR_INVALIDCALL;
     D3DMATRIX& stored = target().transforms[slot];
-    if (memcmp(&stored, matrix, sizeof stored) != 0) noteChange(transformChanges(slot));
+    if (memcmp(&stored, matrix, sizeof stored) != 0) {
+        if (slot == 10)
+            noteWorldChange();
+        else
+            noteChange(transformChanges(slot));
+    }
     stored = *matrix;
     if (StateMask* mask = recordingMask()) mask->transforms.set(slot);
     return D3D_OK;
@@ -114,8 +127,8 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
         static_cast<uint64_t>(viewport->Y) + viewport->Height > renderTarget_->height() ||
         !(viewport->MinZ >= 0.0f && viewport->MaxZ <= 1.0f && viewport->MinZ <= viewport->MaxZ))
         return D3DERR_INVALIDCALL;
-    target().viewport = *viewport;
     noteChange(1u << ViewportUniforms);
+    target().viewport = *viewport;
     if (StateMask* mask = recordingMask()) mask->viewport = true;
     return D3D_OK;
 }
@@ -135,8 +148,8 @@ HRESULT Device::GetMaterial(D3DMATERIAL9* material) { return copyOut(state_.mate
 
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (!light || !validLight(*light)) return D3DERR_INVALIDCALL;
-    target().lights[index].light = *light;
     noteChange(kLightingChanged | kPipelineChanged);
+    target().lights[index].light = *light;
     if (StateMask* mask = recordingMask()) mask->lights.insert(index);
     return D3D_OK;
 }
@@ -150,6 +163,7 @@ HRESULT Device::GetLight(DWORD index, D3DLIGHT9* light) {
 }
 
 HRESULT Device::LightEnable(DWORD index, BOOL enable) {
+    noteChange(kLightingChanged | kPipelineChanged);
     auto& lights = target().lights;
     auto it = lights.find(index);
     if (it == lights.end()) {
@@ -160,7 +174,6 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
         if (StateMask* mask = recordingMask()) mask->lights.insert(index);
     }
     it->second.enabled = enable != FALSE;
-    noteChange(kLightingChanged | kPipelineChanged);
     if (StateMask* mask = recordingMask()) mask->lightEnables.insert(index);
     return D3D_OK;
 }
@@ -261,6 +274,7 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
     if (static_cast<DWORD>(type) >= kSamplerStateCount) return D3DERR_INVALIDCALL;
     if (sampler >= kSamplerCount)
         return sampler >= D3DDMAPSAMPLER && sampler <= D3DVERTEXTEXTURESAMPLER3 ? D3D_OK : D3DERR_INVALIDCALL;
+    if (!recording_) flushDraws();
     target().samplerStates[sampler][type] = value;
     if (StateMask* mask = recordingMask()) mask->samplerStates.set(sampler * kSamplerStateCount + type);
     return D3D_OK;
@@ -279,6 +293,7 @@ HRESULT Device::GetCurrentTexturePalette(UINT* palette) { return copyOut(0u, pal
 
 HRESULT Device::SetScissorRect(const RECT* rect) {
     if (!rect) return D3DERR_INVALIDCALL;
+    if (!recording_) flushDraws();
     target().scissor = *rect;
     if (StateMask* mask = recordingMask()) mask->scissor = true;
     return D3D_OK;

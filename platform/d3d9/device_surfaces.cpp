@@ -128,6 +128,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
     if (index >= caps_.NumSimultaneousRTs) return D3DERR_INVALIDCALL;
     Surface* surface = surfaceOf(renderTarget);
     if (!surface || surface->storage() != Surface::Storage::ColourTarget) return D3DERR_INVALIDCALL;
+    stateChangedDirectly(1u << ViewportUniforms);
     renderTarget_.reset(surface);
     // Setting a render target resets the viewport to cover it.
     state_.viewport = D3DVIEWPORT9{0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
@@ -148,6 +149,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* depthStencil) {
     Surface* surface = surfaceOf(depthStencil);
     if (surface && surface->storage() != Surface::Storage::DepthStencil) return D3DERR_INVALIDCALL;
+    flushDraws();
     depthStencil_.reset(surface);
     return D3D_OK;
 }

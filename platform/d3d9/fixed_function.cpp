@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "d3d9/draw_batch.h"
+
 namespace plat::d3d9 {
 
 namespace {
@@ -127,6 +129,10 @@ std::string vertexShaderSource(const PipelineKey& key) {
          "layout(location = 3) in vec4 aSpecular;\n";
     for (int set = 0; set < 8; ++set)
         if (key.texCoordSizes[set]) s << "layout(location = " << 4 + set << ") in vec4 aTexCoord" << set << ";\n";
+    if (key.batched)
+        s << "layout(location = " << kDrawIndexAttribute << ") in uint aDrawIndex;\n"
+          << "struct DrawTransform { mat4 worldView; mat3 normalMatrix; };\n"
+          << "layout(std140) uniform DrawTransforms { DrawTransform uDraws[" << kBatchDraws << "]; };\n";
     s << "uniform mat4 uWorldView;\n"
          "uniform mat4 uProjection;\n"
          "uniform mat3 uNormalMatrix;\n"
@@ -150,14 +156,21 @@ std::string vertexShaderSource(const PipelineKey& key) {
              "  vec3 P = aPosition.xyz;\n"
              "  vec3 N = vec3(0.0);\n";
     } else {
-        s << "  vec4 viewPosition = uWorldView * vec4(aPosition.xyz, " << (key.positionW ? "aPosition.w" : "1.0")
+        // A batch draws many meshes: each vertex finds its own draw's matrices.
+        if (key.batched)
+            s << "  mat4 worldView = uDraws[aDrawIndex].worldView;\n"
+                 "  mat3 normalMatrix = uDraws[aDrawIndex].normalMatrix;\n";
+        else
+            s << "  mat4 worldView = uWorldView;\n"
+                 "  mat3 normalMatrix = uNormalMatrix;\n";
+        s << "  vec4 viewPosition = worldView * vec4(aPosition.xyz, " << (key.positionW ? "aPosition.w" : "1.0")
           << ");\n"
              "  vec4 clip = uProjection * viewPosition;\n"
              // Rows run downwards and pixel centres sit on integers: flip y, shift half a pixel.
              "  gl_Position = vec4(clip.x + clip.w / uViewport.z, -clip.y + clip.w / uViewport.w, clip.z, clip.w);\n"
              "  vec3 P = viewPosition.xyz / viewPosition.w;\n";
         if (key.hasNormal)
-            s << "  vec3 N = uNormalMatrix * aNormal;\n" << (key.normalizeNormals ? "  N = normalize(N);\n" : "");
+            s << "  vec3 N = normalMatrix * aNormal;\n" << (key.normalizeNormals ? "  N = normalize(N);\n" : "");
         else
             s << "  vec3 N = vec3(0.0);\n";
     }
@@ -349,6 +362,8 @@ FixedFunctionProgram* FixedFunctionPrograms::get(const PipelineKey& key) {
         program.textureFactor = at("uTextureFactor");
         program.stageConstant = at("uStageConstant");
         program.alphaReference = at("uAlphaReference");
+        GLuint block = glGetUniformBlockIndex(id, "DrawTransforms");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kDrawTransformBlockBinding);
         for (int stage = 0; stage < key.stageCount; ++stage) {
             std::string name = "uTexture" + std::to_string(stage);
             glProgramUniform1i(id, glGetUniformLocation(id, name.c_str()), stage);

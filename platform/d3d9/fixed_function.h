@@ -12,6 +12,7 @@ namespace plat::d3d9 {
 
 constexpr int kMaxStages = 8;
 constexpr int kMaxLights = 8;
+constexpr GLuint kDrawTransformBlockBinding = 0;
 
 struct StageKey {
     uint8_t colorOp, colorArg0, colorArg1, colorArg2;
@@ -45,6 +46,7 @@ struct PipelineKey {
     uint8_t alphaFunc;
     uint8_t stageCount;
     StageKey stages[kMaxStages];
+    uint8_t batched;  // world matrices per draw from the DrawTransforms block
 
     bool operator==(const PipelineKey& other) const { return memcmp(this, &other, sizeof *this) == 0; }
 };

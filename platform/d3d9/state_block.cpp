@@ -55,6 +55,7 @@ HRESULT StateBlock::Capture() {
 
 HRESULT StateBlock::Apply() {
     if (owner_->isRecording()) return D3DERR_INVALIDCALL;
+    owner_->flushDraws();
     copyMaskedState(values_, mask_, &owner_->state());
     owner_->stateReplaced();
     return D3D_OK;

@@ -1,0 +1,41 @@
+#include "d3d9/draw_batch.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::d3d9 {
+
+void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t available, UINT vertexCount,
+                    const BYTE* indices, UINT indexSize, UINT indexCount, const CameraTransform& camera) {
+    mode_ = mode;
+    stride_ = stride;
+    uint32_t first = static_cast<uint32_t>(drawIndices_.size());
+    uint32_t draw = static_cast<uint32_t>(transforms_.size());
+    size_t bytes = static_cast<size_t>(vertexCount) * stride;
+    size_t start = vertices_.size();
+    vertices_.insert(vertices_.end(), vertices, vertices + std::min(bytes, available));
+    vertices_.resize(start + bytes, 0);
+    drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
+    if (indexSize == 4) {
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(indices);
+        for (UINT i = 0; i < indexCount; ++i) indices_.push_back(first + p[i]);
+    } else {
+        const uint16_t* p = reinterpret_cast<const uint16_t*>(indices);
+        for (UINT i = 0; i < indexCount; ++i) indices_.push_back(first + p[i]);
+    }
+    BatchTransform transform{};
+    memcpy(transform.worldView, &camera.worldView.m[0][0], sizeof transform.worldView);
+    // The row-major normal matrix as GLSL's column-major mat3.
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) transform.normalColumns[4 * column + row] = camera.normalMatrix[3 * row + column];
+    transforms_.push_back(transform);
+}
+
+void DrawBatch::clear() {
+    vertices_.clear();
+    drawIndices_.clear();
+    indices_.clear();
+    transforms_.clear();
+}
+
+}  // namespace plat::d3d9

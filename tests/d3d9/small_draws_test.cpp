@@ -1,0 +1,232 @@
+// Many small lit draws, each with buffers and a world matrix of its own, the way the
+// program draws a marker at every vertex: the device may gather them into fewer GL
+// draws, and the picture must be exactly the one of the same draws sent one by one
+// through the user-pointer path.
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "device_fixture.h"
+
+namespace d3d9test {
+namespace {
+
+struct BoxVertex {
+    float x, y, z, nx, ny, nz;
+};
+constexpr DWORD kBoxFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
+const WORD kBoxFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+
+std::vector<BoxVertex> boxVertices(float half) {
+    std::vector<BoxVertex> vertices;
+    for (int k = 0; k < 8; ++k) {
+        float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f, sz = (k & 4) ? 1.0f : -1.0f;
+        vertices.push_back({sx * half, sy * half, sz * half, sx * 0.577f, sy * 0.577f, sz * 0.577f});
+    }
+    return vertices;
+}
+
+// A box turned a little about y and z, placed at (x, y, z).
+D3DMATRIX placement(float x, float y, float z, float turn) {
+    float c = std::cos(turn), s = std::sin(turn);
+    return D3DMATRIX{{{c, s, 0, 0, -s * c, c * c, s, 0, s * s, -s * c, c, 0, x, y, z, 1}}};
+}
+
+D3DMATERIAL9 material(float r, float g, float b) {
+    D3DMATERIAL9 m = {};
+    m.Diffuse = {r, g, b, 1};
+    m.Ambient = {r * 0.5f, g * 0.5f, b * 0.5f, 1};
+    return m;
+}
+
+struct Box {
+    D3DMATRIX world;
+    D3DMATERIAL9 material;
+};
+
+class SmallDrawsTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        createDevice(48, 48);
+        device->SetFVF(kBoxFvf);
+        device->SetRenderState(D3DRS_AMBIENT, 0x00202020);
+        D3DLIGHT9 light = {};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Ambient = {0.2f, 0.2f, 0.2f, 1};
+        light.Direction = {0.4f, -0.6f, 1.0f};
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+        D3DMATRIX view = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1}}};
+        D3DMATRIX projection = {{{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1.1f, 1, 0, 0, -0.2f, 0}}};
+        device->SetTransform(D3DTS_VIEW, &view);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+    }
+    void TearDown() override {
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        for (IDirect3DVertexBuffer9* buffer : vertexBuffers) buffer->Release();
+        for (IDirect3DIndexBuffer9* buffer : indexBuffers) buffer->Release();
+        DeviceTest::TearDown();
+    }
+
+    // A vertex and an index buffer holding one box, as the program holds a marker.
+    void addBuffers(float half) {
+        std::vector<BoxVertex> vertices = boxVertices(half);
+        IDirect3DVertexBuffer9* vb = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(UINT(vertices.size() * sizeof(BoxVertex)), 0, kBoxFvf, D3DPOOL_MANAGED,
+                                             &vb, nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        vb->Lock(0, 0, &data, 0);
+        memcpy(data, vertices.data(), vertices.size() * sizeof(BoxVertex));
+        vb->Unlock();
+        IDirect3DIndexBuffer9* ib = nullptr;
+        ASSERT_EQ(device->CreateIndexBuffer(sizeof kBoxFaces, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+        ib->Lock(0, 0, &data, 0);
+        memcpy(data, kBoxFaces, sizeof kBoxFaces);
+        ib->Unlock();
+        vertexBuffers.push_back(vb);
+        indexBuffers.push_back(ib);
+    }
+
+    void drawFromBuffers(const Box& box, size_t buffers) {
+        device->SetTransform(D3DTS_WORLD, &box.world);
+        device->SetMaterial(&box.material);
+        device->SetStreamSource(0, vertexBuffers[buffers], 0, sizeof(BoxVertex));
+        device->SetIndices(indexBuffers[buffers]);
+        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 12), D3D_OK);
+    }
+
+    void drawFromMemory(const Box& box, float half) {
+        std::vector<BoxVertex> vertices = boxVertices(half);
+        device->SetTransform(D3DTS_WORLD, &box.world);
+        device->SetMaterial(&box.material);
+        EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, kBoxFaces, D3DFMT_INDEX16,
+                                                 vertices.data(), sizeof(BoxVertex)),
+                  D3D_OK);
+    }
+
+    void beginFrame() {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000040, 1.0f, 0);
+        device->BeginScene();
+    }
+    Image endFrame() {
+        device->EndScene();
+        return backBuffer();
+    }
+
+    std::vector<IDirect3DVertexBuffer9*> vertexBuffers;
+    std::vector<IDirect3DIndexBuffer9*> indexBuffers;
+};
+
+float halfOf(size_t i) { return 0.04f + 0.01f * float(i % 5); }
+
+// More boxes than one gathered GL draw holds, overlapping in depth, with the
+// material changing part of the way through.
+std::vector<Box> crowd() {
+    std::vector<Box> boxes;
+    for (int i = 0; i < 300; ++i) {
+        float x = -0.9f + 1.8f * float((i * 37) % 101) / 100.0f, y = -0.9f + 1.8f * float((i * 53) % 97) / 96.0f;
+        float z = float(i % 7) * 0.05f;
+        boxes.push_back({placement(x, y, z, 0.1f * float(i % 9)),
+                         i < 150 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)});
+    }
+    return boxes;
+}
+
+TEST_F(SmallDrawsTest, DrawsFromBuffersMatchTheSameDrawsFromMemory) {
+    std::vector<Box> boxes = crowd();
+    beginFrame();
+    for (size_t i = 0; i < boxes.size(); ++i) drawFromMemory(boxes[i], halfOf(i));
+    Image expected = endFrame();
+
+    for (size_t i = 0; i < 5; ++i) addBuffers(halfOf(i));
+    beginFrame();
+    for (size_t i = 0; i < boxes.size(); ++i) drawFromBuffers(boxes[i], i % 5);
+    Image drawn = endFrame();
+    ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+    size_t differing = 0;
+    for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
+    EXPECT_EQ(differing, 0u) << "pixels that differ from the draws sent one by one";
+    // The scene is not empty: the comparison means something.
+    size_t background = 0;
+    for (uint32_t pixel : drawn.pixels) background += (pixel & 0xFFFFFF) == 0x000040;
+    EXPECT_LT(background, drawn.pixels.size() / 2);
+}
+
+// Every change between two draws reaches only the later one: the light, the view,
+// a render state, the viewport, the scissor rectangle.
+TEST_F(SmallDrawsTest, ChangesBetweenDrawsApplyFromTheNextDrawOn) {
+    const Box left{placement(-0.5f, 0, 0, 0.3f), material(1, 1, 1)};
+    const Box right{placement(0.5f, 0, 0, 0.3f), material(1, 1, 1)};
+    D3DLIGHT9 red = {};
+    red.Type = D3DLIGHT_DIRECTIONAL;
+    red.Diffuse = {1, 0, 0, 1};
+    red.Direction = {0, 0, 1};
+    D3DMATRIX nearer = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 2, 1}}};
+    D3DVIEWPORT9 upperHalf = {0, 0, 48, 24, 0, 1};
+    RECT leftHalf = {0, 0, 24, 48};
+    struct Change {
+        const char* name;
+        std::function<void(IDirect3DDevice9*)> apply;
+    };
+    const Change changes[] = {
+        {"light", [&](IDirect3DDevice9* d) { d->SetLight(0, &red); }},
+        {"view", [&](IDirect3DDevice9* d) { d->SetTransform(D3DTS_VIEW, &nearer); }},
+        {"render state", [&](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME); }},
+        {"viewport", [&](IDirect3DDevice9* d) { d->SetViewport(&upperHalf); }},
+        {"scissor", [&](IDirect3DDevice9* d) {
+             d->SetScissorRect(&leftHalf);
+             d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+         }},
+    };
+    addBuffers(0.3f);
+    IDirect3DStateBlock9* initial = nullptr;
+    ASSERT_EQ(device->CreateStateBlock(D3DSBT_ALL, &initial), D3D_OK);
+    for (const Change& change : changes) {
+        initial->Apply();
+        beginFrame();
+        drawFromMemory(left, 0.3f);
+        change.apply(device);
+        drawFromMemory(right, 0.3f);
+        Image expected = endFrame();
+
+        initial->Apply();
+        beginFrame();
+        drawFromBuffers(left, 0);
+        change.apply(device);
+        drawFromBuffers(right, 0);
+        EXPECT_EQ(endFrame().pixels, expected.pixels) << change.name;
+    }
+    initial->Apply();
+    initial->Release();
+}
+
+// The device keeps what a draw read: rewriting the buffers afterwards, or clearing,
+// changes only what comes later.
+TEST_F(SmallDrawsTest, LaterWritesAndClearsDoNotReachEarlierDraws) {
+    const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
+    addBuffers(0.3f);
+    beginFrame();
+    drawFromMemory(box, 0.3f);
+    Image expected = endFrame();
+
+    beginFrame();
+    drawFromBuffers(box, 0);
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
+    memset(data, 0, 8 * sizeof(BoxVertex));
+    vertexBuffers[0]->Unlock();
+    EXPECT_EQ(endFrame().pixels, expected.pixels) << "rewritten vertices";
+
+    beginFrame();
+    drawFromBuffers(box, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000040, 1.0f, 0);
+    Image cleared = endFrame();
+    for (uint32_t pixel : cleared.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0x000040u) << "a draw before Clear showed";
+}
+
+}  // namespace
+}  // namespace d3d9test
