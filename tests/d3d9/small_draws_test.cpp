@@ -59,7 +59,8 @@ protected:
         device->SetLight(0, &light);
         device->LightEnable(0, TRUE);
         D3DMATRIX view = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1}}};
-        D3DMATRIX projection = {{{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1.1f, 1, 0, 0, -0.2f, 0}}};
+        // Near plane 1, far plane 10.
+        D3DMATRIX projection = {{{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 10.0f / 9, 1, 0, 0, -10.0f / 9, 0}}};
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
     }
@@ -116,6 +117,12 @@ protected:
         device->EndScene();
         return backBuffer();
     }
+    // Pixels not of the background colour: a comparison of empty pictures proves nothing.
+    static size_t inkOf(const Image& image) {
+        size_t ink = 0;
+        for (uint32_t pixel : image.pixels) ink += (pixel & 0xFFFFFF) != 0x000040;
+        return ink;
+    }
 
     std::vector<IDirect3DVertexBuffer9*> vertexBuffers;
     std::vector<IDirect3DIndexBuffer9*> indexBuffers;
@@ -150,10 +157,7 @@ TEST_F(SmallDrawsTest, DrawsFromBuffersMatchTheSameDrawsFromMemory) {
     size_t differing = 0;
     for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
     EXPECT_EQ(differing, 0u) << "pixels that differ from the draws sent one by one";
-    // The scene is not empty: the comparison means something.
-    size_t background = 0;
-    for (uint32_t pixel : drawn.pixels) background += (pixel & 0xFFFFFF) == 0x000040;
-    EXPECT_LT(background, drawn.pixels.size() / 2);
+    EXPECT_GT(inkOf(expected), expected.pixels.size() / 5);
 }
 
 // Every change between two draws reaches only the later one: the light, the view,
@@ -192,6 +196,7 @@ TEST_F(SmallDrawsTest, ChangesBetweenDrawsApplyFromTheNextDrawOn) {
         change.apply(device);
         drawFromMemory(right, 0.3f);
         Image expected = endFrame();
+        EXPECT_GT(inkOf(expected), 100u) << change.name;
 
         initial->Apply();
         beginFrame();
@@ -212,6 +217,7 @@ TEST_F(SmallDrawsTest, LaterWritesAndClearsDoNotReachEarlierDraws) {
     beginFrame();
     drawFromMemory(box, 0.3f);
     Image expected = endFrame();
+    EXPECT_GT(inkOf(expected), 100u);
 
     beginFrame();
     drawFromBuffers(box, 0);
