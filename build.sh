@@ -14,7 +14,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-liberation
     libpng-dev libjpeg-dev zlib1g-dev
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-    xvfb xauth xdotool x11-apps imagemagick
+    xvfb xauth xdotool x11-apps imagemagick netpbm
     assimp-utils lib3ds-dev
 )
 
@@ -56,6 +56,8 @@ test)
     build/fuzz/fuzz/formats/fuzz_model3ds_reader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
     cmake --build build/fuzz --target fuzz_model3ds_loader -j "$jobs"
     build/fuzz/fuzz/formats/fuzz_model3ds_loader -max_total_time=5 -max_len=4096 -dict=fuzz/formats/model3ds.dict
+    cmake --build build/fuzz --target fuzz_pane_images -j "$jobs"
+    build/fuzz/fuzz/formats/fuzz_pane_images -max_total_time=5 -max_len=4096 -dict=fuzz/formats/pane_images.dict
     ;;
 bench)
     packages+=(libassimp-dev)  # the readers' comparison benchmark only
