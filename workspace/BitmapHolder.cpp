@@ -2,17 +2,20 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
-#include "BmpLayout.h"
+#include "BmpDecoder.h"
 #include "DibRows.h"
 #include "Diagnostics.h"
 #include "FileReading.h"
-#include "PnmFiles.h"
+#include "PgmDecoder.h"
 
 namespace {
 
 const uint32_t kFileHeaderSize = 14;
+const char kCannotOpen[] = "the file cannot be opened";
+const char kCannotRead[] = "the file cannot be read";
 // A display copy beyond this many bytes is refused like a failed allocation.
 const uint64_t kMaxDisplayBytes = 512u * 1024u * 1024u;
 
@@ -28,6 +31,7 @@ BitmapHolder::BitmapHolder()
       infoHeader{},
       partsHeaderBlock(nullptr),
       partsHeader(nullptr),
+      shownHeader{},
       lpbmi(nullptr),
       hbm(nullptr),
       displayBitmap(nullptr),
@@ -86,11 +90,36 @@ void BitmapHolder::repaint(HWND target, BOOL erase, bool now) {
     if (now) UpdateWindow(target);
 }
 
-void BitmapHolder::loadImageFile(HWND target, const char* path, int) {
-    std::strncpy(fileName, path, sizeof fileName - 1);
-    fileName[sizeof fileName - 1] = 0;
-    if (std::strstr(path, ".bmp") && !loadBmp(target, path)) ShowErrorBox("Could not open File");
-    if (std::strstr(path, ".pgm") && loadPgm(target, fileName) == 0) pgmToBitmap(target);
+void BitmapHolder::loadImageFile(HWND target, const char* path, int) { loadNamedImage(target, path); }
+
+bool BitmapHolder::loadNamedImage(HWND target, const char* path) {
+    char shownName[kImageFileNameSize];
+    std::memcpy(shownName, fileName, sizeof shownName);
+    if (path != fileName) {
+        std::strncpy(fileName, path, sizeof fileName - 1);
+        fileName[sizeof fileName - 1] = 0;
+    }
+    const bool bmp = std::strstr(path, ".bmp") != nullptr;
+    const bool pgm = std::strstr(path, ".pgm") != nullptr;
+    bool shown = bmp || pgm;
+    if (bmp && !loadBmp(target, path)) {
+        refuse(path, refusal);
+        shown = false;
+    }
+    if (pgm) {
+        if (loadPgm(target, fileName) == 0)
+            pgmToBitmap(target);
+        else
+            shown = false;
+    }
+    // A refused file leaves the holder naming the image it still shows.
+    if (!shown && (bmp || pgm)) std::memcpy(fileName, shownName, sizeof fileName);
+    return shown;
+}
+
+void BitmapHolder::refuse(const char* path, const char* reason) {
+    const std::string text = std::string("Could not open File \"") + path + "\": " + reason;
+    ShowErrorBox(text.c_str());
 }
 
 bool BitmapHolder::loadBmp(HWND target, const char* path) {
@@ -101,43 +130,76 @@ bool BitmapHolder::loadBmp(HWND target, const char* path) {
     if (file == INVALID_HANDLE_VALUE) {
         ShowErrorBox("Error: INVALID_HANDLE_VALUE ");
         ShowErrorBox("ReadFile1 failed");
+        refusal = kCannotOpen;
         return false;
     }
-    BYTE header[kFileHeaderSize];
-    DWORD got = 0;
-    if (!ReadFile(file, header, sizeof header, &got, nullptr) || got != sizeof header) {
+    std::vector<BYTE> bytes(kFileHeaderSize);
+    if (!readExactly(file, bytes.data(), kFileHeaderSize)) {
         ShowErrorBox("ReadFile1 failed");
         CloseHandle(file);
+        refusal = "the file ends inside its header";
         return false;
     }
-    if (header[0] != 'B' || header[1] != 'M') {
+    if (bytes[0] != 'B' || bytes[1] != 'M') {
         CloseHandle(file);
+        refusal = "the file does not begin with \"BM\"";
         return false;
     }
     std::vector<BYTE> rest;
     const bool read = readRest(file, kFileHeaderSize, &rest);
     if (!CloseHandle(file)) ShowErrorBox("CloseHandle failed");
-    if (!read) return false;
-    const uint32_t restSize = static_cast<uint32_t>(rest.size());
+    if (!read) {
+        refusal = kCannotRead;
+        return false;
+    }
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    RgbImage image;
+    const ImageReadStatus status = decodeBmpFile(bytes.data(), bytes.size(), &image);
+    if (!status.ok()) {
+        refusal = status.reason;
+        return false;
+    }
+    std::memcpy(fileHeader, bytes.data(), sizeof fileHeader);
+    return showRgbImage(target, image);
+}
 
-    const uint32_t pixelOffset = header[10] | (header[11] << 8) | (header[12] << 16) | (uint32_t(header[13]) << 24);
-    BmpLayout layout;
-    if (const char* reason = describeBmp(rest.data(), restSize, pixelOffset, &layout)) {
-        LogLine(reason);
-        return false;
-    }
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED, bmpBlockSize(layout));
-    BYTE* packed = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-    if (!packed) {
+// The decoded image becomes a 24-bit bitmap, bottom row first, kept in the file
+// block; its header stays with the holder, so a released block does not stop
+// zooming the image that is still shown.
+bool BitmapHolder::showRgbImage(HWND target, const RgbImage& image) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = image.width;
+    header.biHeight = image.height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    const uint32_t rowBytes = paddedRow(static_cast<uint32_t>(image.width) * 3u);
+    header.biSizeImage = rowBytes * static_cast<uint32_t>(image.height);
+    header.biXPelsPerMeter = image.xPelsPerMeter;
+    header.biYPelsPerMeter = image.yPelsPerMeter;
+
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, header.biSizeImage);
+    BYTE* rows = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!rows) {
         if (block) GlobalFree(block);
+        refusal = "there is not enough memory for the image";
         return false;
     }
-    packBmp(rest.data(), layout, packed);
-    BYTE* packedBits = packed + (bmpBlockSize(layout) - layout.rowBytes * layout.rows);
+    for (int32_t k = 0; k < image.height; ++k) {
+        const uint8_t* in = image.rgb.data() + static_cast<size_t>(image.height - 1 - k) * image.width * 3;
+        BYTE* out = rows + static_cast<size_t>(k) * rowBytes;
+        for (int32_t x = 0; x < image.width; ++x) {
+            out[3 * x] = in[3 * x + 2];
+            out[3 * x + 1] = in[3 * x + 1];
+            out[3 * x + 2] = in[3 * x];
+        }
+        std::memset(out + 3 * static_cast<size_t>(image.width), 0, rowBytes - 3u * image.width);
+    }
 
     HDC dc = GetDC(target);
-    HBITMAP created = CreateDIBitmap(dc, reinterpret_cast<BITMAPINFOHEADER*>(packed), CBM_INIT, packedBits,
-                                     reinterpret_cast<BITMAPINFO*>(packed), DIB_RGB_COLORS);
+    HBITMAP created = CreateDIBitmap(dc, &header, CBM_INIT, rows, reinterpret_cast<BITMAPINFO*>(&header),
+                                     DIB_RGB_COLORS);
     ReleaseDC(target, dc);
     if (!created) {
         ShowErrorBox("**********Loading of Bitmap failed**************");
@@ -147,14 +209,14 @@ bool BitmapHolder::loadBmp(HWND target, const char* path) {
         return true;
     }
 
-    std::memcpy(fileHeader, header, sizeof fileHeader);
     releaseBits();
     fileBlock = block;
     locked = true;
-    lpbmi = reinterpret_cast<BITMAPINFOHEADER*>(packed);
-    bits = packedBits;
-    width = layout.header.biWidth;
-    height = static_cast<int>(layout.rows);
+    shownHeader = header;
+    lpbmi = &shownHeader;
+    bits = rows;
+    width = image.width;
+    height = image.height;
     replaceDisplayBitmap(nullptr);
     replaceImageBitmap(created);
     displayBitmap = hbm;
@@ -167,12 +229,23 @@ bool BitmapHolder::loadBmp(HWND target, const char* path) {
 
 int BitmapHolder::loadPgm(HWND target, const char* path) {
     setBarsWindowSize(target);
+    std::vector<BYTE> bytes;
+    GreyPixels grey;
+    ImageReadStatus status = imageRefused(ImageReadFailure::Truncated, kCannotRead);
+    if (!readWholeFile(path, &bytes))
+        status.reason = kCannotOpen;
+    else
+        status = decodePgmFile(bytes.data(), bytes.size(), &grey);
     GreyImage loaded;
-    if (readPgm(&loaded, path) != 0 || loaded.rows <= 0 || loaded.cols <= 0 || !loaded.pixels) {
-        freeGreyImage(&loaded);
-        ShowErrorBox("Could not open File");
+    if (status.ok() && !tryAllocGreyImage(&loaded, grey.height, grey.width))
+        status = imageRefused(ImageReadFailure::TooLarge, "there is not enough memory for the image");
+    if (!status.ok()) {
+        refuse(path, status.reason);
         return -1;
     }
+    std::memcpy(loaded.pixels, grey.grey.data(), grey.grey.size());
+    // The samples are scaled to 0..255 whatever the file's maximum value was.
+    loaded.maxval = 255;
     freeGreyImage(&greyImage);
     greyImage = loaded;
     width = greyImage.cols;
@@ -202,7 +275,6 @@ void BitmapHolder::pgmToBitmap(HWND target) {
         GlobalFree(headerBlock);
         return;
     }
-    ShowErrorBox("stop");
     const int rows = greyImage.rows;
     const int cols = greyImage.cols;
     header->biSize = sizeof(BITMAPINFOHEADER);
@@ -220,6 +292,7 @@ void BitmapHolder::pgmToBitmap(HWND target) {
     BYTE* pixels = nullptr;
     if (pixelBytes > 0 && pixelBytes <= kMaxDisplayBytes) pixels = new (std::nothrow) BYTE[pixelBytes];
     if (!pixels) {
+        ShowErrorBox("stop");
         if (pixelBytes > 0) ShowErrorBox("GlobalAlloc == NULL");
         LogLine("pgmToBitmap: no pixel block");
         GlobalUnlock(headerBlock);
@@ -241,6 +314,7 @@ void BitmapHolder::pgmToBitmap(HWND target) {
     ReleaseDC(target, dc);
     delete[] pixels;
     if (!created) {
+        ShowErrorBox("stop");
         ShowErrorBox("CreateDIBitmap failed");
         GlobalUnlock(headerBlock);
         GlobalFree(headerBlock);

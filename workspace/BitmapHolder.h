@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "BmpDecoder.h"
 #include "GreyImage.h"
 #include "ScrollBar.h"
 
@@ -22,6 +23,11 @@ public:
 
     void releaseBits();
     void loadImageFile(HWND window, const char* path, int unused);
+    // As loadImageFile; false (after a box naming the file and the reason) when
+    // the file was refused or names neither kind. The shown image then stays.
+    bool loadNamedImage(HWND window, const char* path);
+    // The box of a refused image file: which file and why.
+    void refuse(const char* path, const char* reason);
     bool loadBmp(HWND window, const char* path);
     // 0 when the file was read, -1 (after a box) when it was not; the holder
     // then keeps the image it had.
@@ -61,6 +67,7 @@ public:
     BITMAPINFOHEADER infoHeader;
     HGLOBAL partsHeaderBlock;  // the older loaders' header and colour table
     BYTE* partsHeader;
+    BITMAPINFOHEADER shownHeader;  // describes hbm after a BMP load
     BITMAPINFOHEADER* lpbmi;
     HBITMAP hbm;
     HBITMAP displayBitmap;
@@ -75,6 +82,7 @@ public:
     GreyImage greyImage;
 
 private:
+    bool showRgbImage(HWND window, const RgbImage& image);
     void setBarsWindowSize(HWND window);
     void setBarsImageSize(int imageWidth, int imageHeight);
     void replaceDisplayBitmap(HBITMAP replacement);
@@ -84,4 +92,6 @@ private:
     HBITMAP bitmapFromParts(HWND window);
     void reportMissingBitmap();
     void releaseParts();
+
+    const char* refusal = "";  // why the last loadBmp returned false
 };

@@ -40,3 +40,12 @@ bool readRest(HANDLE file, uint32_t done, std::vector<BYTE>* rest) {
     }
     return readExactly(file, rest->data(), static_cast<uint32_t>(rest->size()));
 }
+
+bool readWholeFile(const char* path, std::vector<BYTE>* bytes) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool read = readRest(file, 0, bytes);
+    CloseHandle(file);
+    return read;
+}

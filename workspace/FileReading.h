@@ -13,3 +13,5 @@ void reportReadError(DWORD code);
 bool readExactly(HANDLE file, BYTE* buffer, uint32_t size);
 // The rest of an open file after its first `done` bytes, by the file's own size.
 bool readRest(HANDLE file, uint32_t done, std::vector<BYTE>* rest);
+// The whole file, read without a box; false when it cannot be opened or read.
+bool readWholeFile(const char* path, std::vector<BYTE>* bytes);

@@ -87,11 +87,21 @@ const char kPgmFilter[] = "pgm\0*.pgm\0All\0*.*\0";
 }  // namespace
 
 char* BitmapHolder::openImageDialog(HWND owner) {
+    char shownName[kImageFileNameSize];
+    std::memcpy(shownName, fileName, sizeof shownName);
     if (!runDialog(owner, false, kImageFilter, "bmp,pgm", fileName, kImagePathCapacity)) return nullptr;
     char* path = copyOf(fileName);
-    if (std::strstr(path, ".bmp")) loadImageFile(owner, path, 0);
-    if (std::strstr(path, ".pgm") && loadPgm(owner, fileName) == 0) pgmToBitmap(owner);
-    return path;
+    bool shown = false;
+    if (!std::strstr(path, ".bmp") && !std::strstr(path, ".pgm"))
+        refuse(path, "only .bmp and .pgm files can be shown");
+    else
+        shown = loadNamedImage(owner, path);
+    if (shown) return path;
+    // A refused file changes nothing: the holder names the image it shows and
+    // the caller, given no path, keeps its texture.
+    std::memcpy(fileName, shownName, sizeof fileName);
+    delete[] path;
+    return nullptr;
 }
 
 char* BitmapHolder::openAviDialog(HWND owner) { return choosePath(owner, false, kAviFilter, "avi"); }

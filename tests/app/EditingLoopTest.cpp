@@ -328,6 +328,65 @@ TEST_F(EditingLoop, OpenBitmapTexturesTheMeshAndCloseBitmapEmptiesThePaneOnly) {
     play(steps);
 }
 
+// The toolbar's pixels, along a line through its buttons.
+std::vector<uint32_t> toolbarPixels() {
+    HWND toolbar = FindWindowExA(pane(), nullptr, "ToolbarWindow32", nullptr);
+    std::vector<uint32_t> pixels;
+    if (!toolbar) return pixels;
+    RECT client;
+    GetClientRect(toolbar, &client);
+    for (int y = 0; y < client.bottom; y += 3)
+        for (int x = 0; x < client.right; x += 2) pixels.push_back(testsupport::clientPixel(toolbar, x, y));
+    return pixels;
+}
+
+TEST_F(EditingLoop, AnImageThePaneRefusesChangesNothingAndSaysWhy) {
+    std::vector<Step> steps = openTexturedGrid();
+    steps.push_back(at("damaged images", [this] {
+        const unsigned char cutRle[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 4, 0,
+                                        0, 0, 1, 0, 8, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 9, 1, 2};
+        std::ofstream(path("cut.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(cutRle), sizeof cutRle);
+        std::ofstream(path("short.pgm"), std::ios::binary) << "P5 64 64 255\n" << std::string(100, 'x');
+        std::ofstream(path("notes.txt")) << "not an image";
+    }));
+    steps.push_back(dragPoint({128, 320}, {140, 300}));
+    struct Before {
+        Kept kept;
+        IDirect3DTexture9* texture = nullptr;
+        std::string textureName;
+        std::vector<uint32_t> toolbar;
+    };
+    Before* before = new Before();
+    steps.push_back(at("before", [before] {
+        before->kept = keep();
+        before->texture = theApp.textures[0];
+        before->textureName = textureFileName.get();
+        before->toolbar = toolbarPixels();
+        ASSERT_FALSE(before->toolbar.empty());
+    }));
+    const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {{"cut.bmp", "the compressed data ends inside a run"},
+                   {"short.pgm", "the file ends before its last pixel"},
+                   {"notes.txt", "only .bmp and .pgm files can be shown"}};
+    for (const auto& r : refused) {
+        append(steps, scenario("answer-file " + quoted(path(r.file)) + "\nmenu " + kFrame +
+                               " \"File/Open Bitmap\"\nwait-idle\n"));
+        append(steps, scenario("answer-box OK contains=" + quoted(r.reason) + "\nwait-idle\n"));
+        steps.push_back(at(std::string("after ") + r.file, [before, r] {
+            expectKept(before->kept, r.file);
+            EXPECT_EQ(theApp.textures[0], before->texture) << r.file << ": the texture stays";
+            EXPECT_EQ(textureFileName.get(), before->textureName) << r.file;
+            EXPECT_EQ(testsupport::clientPixel(pane(), 20, 60), kImageColour) << r.file << ": the image stays";
+            EXPECT_EQ(toolbarPixels(), before->toolbar) << r.file << ": the toolbar is not painted over";
+        }));
+    }
+    steps.push_back(at("done", [before] { delete before; }));
+    play(steps);
+}
+
 TEST_F(EditingLoop, SaveNamesChooseTheirFormatByTheirEnding) {
     std::vector<Step> steps = openTexturedGrid();
     append(steps, saveAs(path("copy.max")));

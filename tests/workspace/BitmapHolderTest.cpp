@@ -79,7 +79,8 @@ TEST_F(BitmapHolderTest, DamagedFilesAreRefusedAndTheShownImageStays) {
         {"cut inside the rows", [](Bytes& b) { b.resize(b.size() - 3); }},
         {"header size 12", [](Bytes& b) { putU32(b, 14, 12); }},
         {"header size beyond the file", [](Bytes& b) { putU32(b, 14, 0x7FFFFFF0); }},
-        {"header size 41", [](Bytes& b) { putU32(b, 14, 41); }},
+        {"header size 11", [](Bytes& b) { putU32(b, 14, 11); }},
+        {"header size 125", [](Bytes& b) { putU32(b, 14, 125); }},
         {"colours used beyond 256", [](Bytes& b) { putU32(b, 46, 0x40000000); }},
         {"colours used 257", [](Bytes& b) { putU32(b, 46, 257); }},
         {"width 0", [](Bytes& b) { putU32(b, 18, 0); }},
@@ -92,7 +93,14 @@ TEST_F(BitmapHolderTest, DamagedFilesAreRefusedAndTheShownImageStays) {
         {"bit count 7", [](Bytes& b) { putU16(b, 28, 7); }},
         {"bit count 0", [](Bytes& b) { putU16(b, 28, 0); }},
         {"bit count 48", [](Bytes& b) { putU16(b, 28, 48); }},
-        {"run-length compression", [](Bytes& b) { putU32(b, 30, 1); }},
+        {"run-length data that breaks off in a run",
+         [](Bytes& b) {
+             b.resize(b[10] | b[11] << 8);
+             b.insert(b.end(), {0, 9, 1, 2, 3});
+             putU32(b, 30, 1);
+         }},
+        {"RLE4 at 8 bits", [](Bytes& b) { putU32(b, 30, 2); }},
+        {"JPEG inside", [](Bytes& b) { putU32(b, 30, 4); }},
         {"masks at 8 bits", [](Bytes& b) { putU32(b, 30, 3); }},
         {"not BM", [](Bytes& b) { b[0] = 'X'; }},
     };
@@ -103,11 +111,16 @@ TEST_F(BitmapHolderTest, DamagedFilesAreRefusedAndTheShownImageStays) {
         Bytes bytes = good;
         c.damage(bytes);
         shownErrorBoxes().clear();
-        holder.loadImageFile(host, file("damaged.bmp", bytes).c_str(), 0);
-        // A file shorter than its file header fails at the first read.
-        std::vector<std::string> boxes = {"Could not open File"};
-        if (bytes.size() < 14) boxes.insert(boxes.begin(), "ReadFile1 failed");
-        EXPECT_EQ(shownErrorBoxes(), boxes) << c.name;
+        const std::string path = file("damaged.bmp", bytes);
+        holder.loadImageFile(host, path.c_str(), 0);
+        // A file shorter than its file header fails at the first read. The
+        // last box names the file and the reason.
+        const size_t boxes = bytes.size() < 14 ? 2 : 1;
+        ASSERT_EQ(shownErrorBoxes().size(), boxes) << c.name;
+        if (boxes == 2) EXPECT_EQ(shownErrorBoxes().front(), "ReadFile1 failed") << c.name;
+        const std::string named = "Could not open File \"" + path + "\": ";
+        EXPECT_EQ(shownErrorBoxes().back().substr(0, named.size()), named) << c.name;
+        EXPECT_GT(shownErrorBoxes().back().size(), named.size() + 10) << c.name;
         EXPECT_EQ(holder.hbm, shownImage) << c.name;
         EXPECT_EQ(holder.getWidth(), 3) << c.name;
         EXPECT_EQ(holder.getHeight(), 2) << c.name;
@@ -138,13 +151,14 @@ TEST_F(BitmapHolderTest, PathsAreChosenBySubstring) {
     EXPECT_TRUE(shownErrorBoxes().empty());
     holder.loadImageFile(host, "no-such-file.bmp", 0);
     EXPECT_EQ(shownErrorBoxes(),
-              (std::vector<std::string>{"Error: INVALID_HANDLE_VALUE ", "ReadFile1 failed", "Could not open File"}));
+              (std::vector<std::string>{"Error: INVALID_HANDLE_VALUE ", "ReadFile1 failed",
+                                        "Could not open File \"no-such-file.bmp\": the file cannot be opened"}));
 }
 
 TEST_F(BitmapHolderTest, PgmIsShownAtOnceAndADamagedOneChangesNothing) {
     const std::vector<uint8_t> grey = {0, 128, 255, 255, 128, 0};
     holder.loadImageFile(host, file("grey.pgm", imagefiles::makePgm(3, 2, grey)).c_str(), 0);
-    EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"stop"});
+    EXPECT_TRUE(shownErrorBoxes().empty()) << "no box when nothing failed";
     EXPECT_EQ(holder.window, host);
     const Picture expected = {{0x000000, 0x808080, 0xFFFFFF}, {0xFFFFFF, 0x808080, 0x000000}};
     EXPECT_EQ(bitmapPixels(holder.displayBitmap), expected);
@@ -156,7 +170,7 @@ TEST_F(BitmapHolderTest, PgmIsShownAtOnceAndADamagedOneChangesNothing) {
         const char* name;
         Bytes bytes;
     } damaged[] = {
-        {"magic P2", imagefiles::Bytes{'P', '2', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', '0'}},
+        {"magic P6", imagefiles::Bytes{'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', '0', '0', '0'}},
         {"empty", {}},
         {"rows missing", imagefiles::makePgm(3, 200, grey)},
         {"huge size", imagefiles::makePgm(2000000000, 2000000000, grey)},
@@ -165,8 +179,11 @@ TEST_F(BitmapHolderTest, PgmIsShownAtOnceAndADamagedOneChangesNothing) {
     HBITMAP shown = holder.displayBitmap;
     for (const auto& c : damaged) {
         shownErrorBoxes().clear();
-        holder.loadImageFile(host, file("damaged.pgm", c.bytes).c_str(), 0);
-        EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"Could not open File"}) << c.name;
+        const std::string path = file("damaged.pgm", c.bytes);
+        holder.loadImageFile(host, path.c_str(), 0);
+        ASSERT_EQ(shownErrorBoxes().size(), 1u) << c.name;
+        const std::string named = "Could not open File \"" + path + "\": ";
+        EXPECT_EQ(shownErrorBoxes()[0].substr(0, named.size()), named) << c.name;
         EXPECT_EQ(holder.displayBitmap, shown) << c.name;
         EXPECT_EQ(bitmapPixels(holder.displayBitmap), expected) << c.name;
         EXPECT_EQ(holder.getWidth(), 3) << c.name;

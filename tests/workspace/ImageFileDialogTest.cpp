@@ -68,11 +68,29 @@ TEST_F(ImageFileDialogTest, TheChosenFileIsLoadedByItsName) {
     EXPECT_EQ(holder.getHeight(), 3);
     EXPECT_NE(holder.displayBitmap, nullptr);
 
-    const std::string text = imagefiles::writeFile("notes.txt", imagefiles::Bytes{'h', 'i'});
+    // Refused files give no path, so the caller keeps its texture too; the
+    // holder keeps the image and the name it shows.
+    const std::string shownName = holder.fileName;
     HBITMAP shown = holder.hbm;
-    path = choose(text);
-    ASSERT_NE(path, nullptr);
-    EXPECT_EQ(holder.hbm, shown) << "a file of neither kind loads nothing";
+    const struct {
+        const char* file;
+        imagefiles::Bytes bytes;
+        const char* reason;
+    } refused[] = {
+        {"notes.txt", {'h', 'i'}, "only .bmp and .pgm files can be shown"},
+        {"cut.bmp", {'B', 'M', 0, 0}, "the file ends inside its header"},
+        {"cut.pgm", {'P', '5', ' ', '2', ' ', '2', ' ', '9', '\n', 1}, "the file ends before its last pixel"},
+    };
+    for (const auto& r : refused) {
+        shownErrorBoxes().clear();
+        const std::string file = imagefiles::writeFile(r.file, r.bytes);
+        EXPECT_EQ(choose(file), nullptr) << r.file;
+        ASSERT_FALSE(shownErrorBoxes().empty()) << r.file;
+        EXPECT_EQ(shownErrorBoxes().back(), "Could not open File \"" + file + "\": " + r.reason);
+        EXPECT_EQ(holder.hbm, shown) << r.file;
+        EXPECT_EQ(holder.fileName, shownName) << r.file;
+        EXPECT_EQ(holder.getWidth(), 2) << r.file;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,80 @@ Bytes makeBmp(const Picture& picture, const BmpOptions& o, const std::vector<uin
     return bytes;
 }
 
+namespace {
+
+void putRun(Bytes& out, int count, uint32_t index, bool four) {
+    out.push_back(static_cast<uint8_t>(count));
+    out.push_back(static_cast<uint8_t>(four ? (index << 4 | index) : index));
+}
+
+void putAbsolute(Bytes& out, const std::vector<uint32_t>& indices, bool four) {
+    out.push_back(0);
+    out.push_back(static_cast<uint8_t>(indices.size()));
+    const size_t start = out.size();
+    for (size_t i = 0; i < indices.size(); i += four ? 2 : 1) {
+        if (!four) out.push_back(static_cast<uint8_t>(indices[i]));
+        else out.push_back(static_cast<uint8_t>(indices[i] << 4 | (i + 1 < indices.size() ? indices[i + 1] : 0)));
+    }
+    if ((out.size() - start) & 1) out.push_back(0);
+}
+
+// One stored row, ended by its end-of-line code.
+void encodeRleRow(Bytes& out, const std::vector<uint32_t>& row, bool four) {
+    const size_t width = row.size();
+    size_t x = 0;
+    auto runFrom = [&](size_t at) {
+        size_t n = 1;
+        while (at + n < width && row[at + n] == row[at] && n < 255) ++n;
+        return n;
+    };
+    while (x < width) {
+        const size_t run = runFrom(x);
+        if (row[x] == 0 && x + run == width) break;  // the rest stays black: end of line
+        if (row[x] == 0 && run >= 3) {
+            out.insert(out.end(), {0, 2, static_cast<uint8_t>(run), 0});
+        } else if (run >= 2) {
+            putRun(out, static_cast<int>(run), row[x], four);
+        } else {
+            std::vector<uint32_t> literal;
+            while (x + literal.size() < width && literal.size() < 255 && runFrom(x + literal.size()) < 2)
+                literal.push_back(row[x + literal.size()]);
+            if (literal.size() >= 3) {
+                putAbsolute(out, literal, four);
+            } else {
+                for (uint32_t index : literal) putRun(out, 1, index, four);
+            }
+            x += literal.size();
+            continue;
+        }
+        x += run;
+    }
+    out.insert(out.end(), {0, 0});
+}
+
+}  // namespace
+
+Bytes makeRleBmp(const Picture& picture, const std::vector<uint32_t>& palette, bool four) {
+    const int height = static_cast<int>(picture.size());
+    const int width = static_cast<int>(picture[0].size());
+    Bytes bytes = makeBmp({{0}}, BmpOptions{four ? 4 : 8, 40, false, false, static_cast<uint32_t>(palette.size())},
+                          palette);
+    const size_t pixelOffset = 14 + 40 + palette.size() * 4;
+    bytes.resize(pixelOffset);
+    putU32(bytes, 18, width);
+    putU32(bytes, 22, height);
+    putU32(bytes, 30, four ? 2 : 1);
+    for (int stored = 0; stored < height; ++stored) {
+        std::vector<uint32_t> row;
+        for (uint32_t colour : picture[height - 1 - stored]) row.push_back(paletteIndex(palette, colour));
+        encodeRleRow(bytes, row, four);
+    }
+    bytes.insert(bytes.end(), {0, 1});
+    putU32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    putU32(bytes, 34, static_cast<uint32_t>(bytes.size() - pixelOffset));
+    return bytes;
+}
+
 Bytes makePgm(int width, int height, const std::vector<uint8_t>& pixels, int maxValue) {
     const std::string head = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n" +
                              std::to_string(maxValue) + "\n";

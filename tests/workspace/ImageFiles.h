@@ -23,6 +23,10 @@ struct BmpOptions {
 
 // The picture stored in a BMP; at up to 8 bits each colour must be in `palette`.
 Bytes makeBmp(const Picture& picture, const BmpOptions& options, const std::vector<uint32_t>& palette = {});
+// An RLE8 (or RLE4) BMP of a picture whose colours are all in `palette`, with
+// palette[0] black: runs, absolute runs, deltas over black and end-of-line codes
+// where the rest of a row is black.
+Bytes makeRleBmp(const Picture& picture, const std::vector<uint32_t>& palette, bool four);
 // A binary grey-level file.
 Bytes makePgm(int width, int height, const std::vector<uint8_t>& pixels, int maxValue = 255);
 

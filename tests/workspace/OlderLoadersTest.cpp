@@ -130,7 +130,8 @@ TEST_F(OlderLoadersTest, GreyImageFromTheBitmapSavedAndSetPixelByPixel) {
     EXPECT_EQ(grey.maxval, 255);
     const unsigned char expected[6] = {85, 85, 85, 255, 0, 170};  // the mean of blue, green and red, top row first
     for (int i = 0; i < 6; ++i) EXPECT_EQ(grey.pixels[i], expected[i]) << i;
-    EXPECT_EQ(holder.lpbmi->biBitCount, 8) << "the loaded header still describes the loaded image";
+    EXPECT_EQ(holder.lpbmi->biWidth, 3) << "the loaded header still describes the loaded image";
+    EXPECT_EQ(holder.lpbmi->biHeight, 2);
     EXPECT_EQ(holder.rescale(2.0f), 0);
 
     const std::string saved = ::testing::TempDir() + "/grey.pgm";

@@ -294,7 +294,7 @@ TEST_F(PaneTest, APgmIsShownAtOnce) {
     const std::vector<uint8_t> grey(40 * 20, 0x40);
     const std::string path = imagefiles::writeFile("pane.pgm", imagefiles::makePgm(40, 20, grey));
     pane->getBitmap()->loadImageFile(paneHwnd, path.c_str(), 0);
-    EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"stop"});
+    EXPECT_TRUE(shownErrorBoxes().empty());
     EXPECT_EQ(pixel(10, 10), 0x404040u);
     EXPECT_EQ(pixel(50, 10), 0x404040u) << "second tile";
     EXPECT_EQ(pixel(10, 30), 0x404040u) << "second row";
