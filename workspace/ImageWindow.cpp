@@ -58,7 +58,9 @@ ImageWindow::ImageWindow(HWND parent, HINSTANCE instanceHandle, int x, int y, in
     const bool base = std::strcmp(paneName, "base") == 0;
     // The base window only carries the hidden button bar: it is never shown and
     // so never takes input, wherever it lies.
-    const DWORD style = base ? WS_CHILD : WS_CHILD | WS_VISIBLE;
+    // Children clipped: the tiles and markers never paint over the toolbar and
+    // scroll bars, which repaint only when they themselves are invalidated.
+    const DWORD style = WS_CHILD | WS_CLIPCHILDREN | (base ? 0 : WS_VISIBLE);
     hwnd = CreateWindowExA(0, className, "Win", style, x, y, width, height, parent, nullptr, instance, nullptr);
     CopyStringChars(name, paneName, sizeof name);
     if (!base) {

@@ -300,4 +300,27 @@ TEST_F(PaneTest, APgmIsShownAtOnce) {
     EXPECT_EQ(pixel(10, 30), 0x404040u) << "second row";
 }
 
+TEST_F(PaneTest, ThePaintNeverDrawsOverTheToolbar) {
+    // A child where the toolbar sits, in a colour the image does not have.
+    HWND toolbar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 28, paneHwnd, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    openImage(200, 200, 0xC00000);
+    addPoints({{20, 5}, {60, 10}});
+    pane->getBitmap()->verticalScrollBar.position = 0;  // the first row of tiles from the very top
+    pane->scrollY = 0;
+    RedrawWindow(paneHwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const uint32_t toolbarColour = testsupport::clientPixel(toolbar, 150, 14);
+    ASSERT_NE(toolbarColour, 0xC00000u);
+    // The pane repaints as its commands do: invalidate, then WM_PAINT at once.
+    for (int i = 0; i < 3; ++i) {
+        InvalidateRect(paneHwnd, nullptr, TRUE);
+        SendMessageA(paneHwnd, WM_PAINT, 0, 0);
+        EXPECT_EQ(testsupport::clientPixel(toolbar, 150, 14), toolbarColour) << "paint " << i;
+        EXPECT_EQ(testsupport::clientPixel(toolbar, 20, 5), toolbarColour) << "a marker under the toolbar";
+    }
+    EXPECT_EQ(pixel(150, 60), 0xC00000u) << "the image shows below the toolbar";
+    DestroyWindow(toolbar);
+}
+
 }  // namespace
