@@ -4,68 +4,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/dib_header.h"
 #include "image_bytes.h"
 #include "image_decode.h"
 
 namespace image {
 namespace {
 
-enum Compression : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5, kBiAlphaBitfields = 6 };
+using plat::core::DibHeader;
 
-struct BmpHeader {
-    int64_t width = 0;
-    int64_t height = 0;
-    uint32_t bitCount = 0;
-    uint32_t compression = kBiRgb;
-    uint32_t colorsUsed = 0;
-    uint32_t masks[4] = {0, 0, 0, 0};
-    bool haveMasks = false;
-    size_t paletteOffset = 0;
-    size_t paletteEntrySize = 4;
-};
-
-bool readHeader(const uint8_t* d, size_t size, BmpHeader& h) {
-    if (size < 18) return false;
-    uint32_t headerSize = le32(d + 14);
-    if (headerSize < 12 || headerSize > size - 14) return false;
-    const uint8_t* ih = d + 14;
-    if (headerSize == 12) {
-        h.width = le16(ih + 4);
-        h.height = le16(ih + 6);
-        h.bitCount = le16(ih + 10);
-        h.paletteEntrySize = 3;
-    } else {
-        if (headerSize < 16) return false;
-        h.width = int32_t(le32(ih + 4));
-        h.height = int32_t(le32(ih + 8));
-        h.bitCount = le16(ih + 14);
-        if (headerSize >= 20) h.compression = le32(ih + 16);
-        if (headerSize >= 36) h.colorsUsed = le32(ih + 32);
-        // OS/2 2.x headers reuse 3 and 4 for Huffman and RLE24
-        if (headerSize == 64 && (h.compression == 3 || h.compression == 4)) return false;
-    }
-    size_t after = 14 + size_t(headerSize);
-    if (headerSize >= 52) {
-        for (int i = 0; i < 3; ++i) h.masks[i] = le32(ih + 40 + 4 * i);
-        if (headerSize >= 56) h.masks[3] = le32(ih + 52);
-        h.haveMasks = h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
-    } else if (headerSize == 40 && (h.compression == kBiBitfields || h.compression == kBiAlphaBitfields)) {
-        size_t n = h.compression == kBiAlphaBitfields ? 4 : 3;
-        if (size - after < n * 4) return false;
-        for (size_t i = 0; i < n; ++i) h.masks[i] = le32(d + after + 4 * i);
-        after += n * 4;
-        h.haveMasks = true;
-    }
-    h.paletteOffset = after;
-    return true;
-}
-
-bool readPalette(const uint8_t* d, size_t size, const BmpHeader& h, uint8_t palette[256][4], uint32_t& entries) {
-    entries = h.bitCount <= 8 ? (h.colorsUsed ? h.colorsUsed : 1u << h.bitCount) : 0;
-    if (entries > 256) return false;
-    if (uint64_t(entries) * h.paletteEntrySize > size - h.paletteOffset) return false;
+// The colour table of a palette image, as RGBA.
+bool readPalette(const uint8_t* d, size_t size, const DibHeader& h, uint8_t palette[256][4], uint32_t& entries) {
+    const size_t offset = 14 + h.tableOffset;
+    entries = h.tableEntries;
+    if (offset > size || uint64_t(entries) * h.tableEntrySize > size - offset) return false;
     for (uint32_t i = 0; i < entries; ++i) {
-        const uint8_t* e = d + h.paletteOffset + i * h.paletteEntrySize;
+        const uint8_t* e = d + offset + i * h.tableEntrySize;
         palette[i][0] = e[2], palette[i][1] = e[1], palette[i][2] = e[0], palette[i][3] = 255;
     }
     return true;
@@ -117,66 +71,48 @@ bool decodeRle(const uint8_t* p, const uint8_t* end, bool four, bool topDown, Im
 }  // namespace
 
 bool decodeBmp(const uint8_t* d, size_t size, Image& out) {
-    BmpHeader h;
-    if (size < 14 || d[0] != 'B' || d[1] != 'M' || !readHeader(d, size, h)) return false;
+    DibHeader h;
+    if (size < 14 || d[0] != 'B' || d[1] != 'M' || !plat::core::readDibHeader(d + 14, size - 14, &h)) return false;
     out.fileFormat = kBmp;
     uint32_t offBits = le32(d + 10);
     if (offBits >= size) return false;
     const uint8_t* bits = d + offBits;
     size_t bitsSize = size - offBits;
 
-    if (h.compression == kBiJpeg || h.compression == kBiPng) {
-        bool ok = h.compression == kBiJpeg ? decodeJpeg(bits, bitsSize, out) : decodePng(bits, bitsSize, out);
+    if (h.compression == plat::core::kDibJpeg || h.compression == plat::core::kDibPng) {
+        bool ok = h.compression == plat::core::kDibJpeg ? decodeJpeg(bits, bitsSize, out) : decodePng(bits, bitsSize, out);
         out.fileFormat = kBmp;
         return ok;
     }
-    bool topDown = h.height < 0;
-    int64_t height = topDown ? -h.height : h.height;
-    if (h.width <= 0 || height <= 0) return false;
+    const bool topDown = h.topDown;
+    const int64_t height = h.height;
 
     uint8_t palette[256][4];
     uint32_t entries = 0;
-    switch (h.bitCount) {
-    case 1: case 2: case 4: case 8:
+    if (h.bitCount <= 8) {
         if (!readPalette(d, size, h, palette, entries)) return false;
         out.pixelFormat = kP8;
-        break;
-    case 16: case 24: case 32:
-        break;
-    default:
-        return false;
     }
 
-    if (h.compression == kBiRle8 || h.compression == kBiRle4) {
-        bool four = h.compression == kBiRle4;
-        if (h.bitCount != (four ? 4u : 8u)) return false;
+    if (h.compression == plat::core::kDibRle8 || h.compression == plat::core::kDibRle4) {
+        bool four = h.compression == plat::core::kDibRle4;
         // each two bytes of RLE data give at most 255 pixels
         if (uint64_t(h.width) * uint64_t(height) > uint64_t(bitsSize) * 128 + 255) return false;
         if (!allocate(out, uint64_t(h.width), uint64_t(height))) return false;
         return decodeRle(bits, bits + bitsSize, four, topDown, out, palette, entries);
     }
-    if (h.compression != kBiRgb && h.compression != kBiBitfields && h.compression != kBiAlphaBitfields) return false;
 
     uint64_t stride = ((uint64_t(h.width) * h.bitCount + 31) / 32) * 4;
     if (stride * uint64_t(height) > bitsSize) return false;
     if (!allocate(out, uint64_t(h.width), uint64_t(height))) return false;
 
-    uint32_t masks[4] = {0, 0, 0, 0};
-    if (h.bitCount == 16 || h.bitCount == 32) {
-        if (h.haveMasks) {
-            std::memcpy(masks, h.masks, sizeof masks);
-        } else if (h.bitCount == 16) {
-            masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-        } else {
-            masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-        }
-        if (h.bitCount == 16)
-            out.pixelFormat = masks[3] ? kA1R5G5B5 : (masks[1] == 0x07E0 ? kR5G6B5 : kX1R5G5B5);
-        else
-            out.pixelFormat = masks[3] ? kA8R8G8B8 : kX8R8G8B8;
-    } else if (h.bitCount == 24) {
+    const uint32_t* masks = h.masks;
+    if (h.bitCount == 16)
+        out.pixelFormat = masks[3] ? kA1R5G5B5 : (masks[1] == 0x07E0 ? kR5G6B5 : kX1R5G5B5);
+    else if (h.bitCount == 32)
+        out.pixelFormat = masks[3] ? kA8R8G8B8 : kX8R8G8B8;
+    else if (h.bitCount == 24)
         out.pixelFormat = kR8G8B8;
-    }
     MaskChannel r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
 
     for (uint32_t row = 0; row < out.height; ++row) {

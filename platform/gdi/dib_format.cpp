@@ -1,5 +1,7 @@
 #include "gdi/dib_format.h"
+#include <cstdint>
 #include <cstring>
+#include "core/dib_header.h"
 #include <unordered_map>
 #include "gdi/device_context.h"
 
@@ -8,9 +10,7 @@ namespace plat::gdi {
 namespace {
 
 constexpr long long kMaxPixels = 1ll << 28;  // 1 GiB of 32-bit pixels
-constexpr int kMaxSide = 1 << 16;
-
-bool validDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+constexpr long long kMaxSide = core::kDibMaxSide;
 
 uint32_t read32(const uint8_t* p) {
     uint32_t v;
@@ -116,75 +116,42 @@ bool parseDibSize(const BITMAPINFOHEADER* header, int* width, int* height) {
 
 bool parseDibHeader(const BITMAPINFO* info, UINT usage, const DeviceContext* dc, DibLayout* out) {
     if (!info || !out || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return false;
-    DibLayout l;
     const auto* base = reinterpret_cast<const uint8_t*>(info);
-    l.headerSize = info->bmiHeader.biSize;
-    const uint8_t* table = base + l.headerSize;
-    size_t tableEntrySize = 4;
-    DWORD colorsUsed = 0;
-    long long width, height;
-    if (l.headerSize == sizeof(BITMAPCOREHEADER)) {
-        auto core = reinterpret_cast<const BITMAPCOREHEADER*>(info);
-        if (core->bcPlanes != 1) return false;
-        width = core->bcWidth;
-        height = core->bcHeight;
-        l.bitCount = core->bcBitCount;
-        tableEntrySize = 3;
-    } else {
-        switch (l.headerSize) {
-        case 40:
-        case 52:
-        case 56:
-        case sizeof(BITMAPV4HEADER):
-        case sizeof(BITMAPV5HEADER): break;
-        default: return false;
-        }
-        const BITMAPINFOHEADER& h = info->bmiHeader;
-        if (h.biPlanes != 1) return false;
-        width = h.biWidth;
-        height = h.biHeight;
-        l.bitCount = h.biBitCount;
-        l.compression = h.biCompression;
-        l.sizeImage = h.biSizeImage;
-        colorsUsed = h.biClrUsed;
-    }
-    if (!validDepth(l.bitCount)) return false;
-    l.topDown = height < 0;
-    if (l.topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
-        return false;
-    l.width = static_cast<int>(width);
-    l.height = static_cast<int>(height);
+    // The caller's BITMAPINFO holds its header, masks and colour table in full.
+    core::DibHeader h;
+    if (!core::readDibHeader(base, SIZE_MAX, &h)) return false;
+    // GDI takes the core and the Windows headers only, with one plane and no 2-bit depth.
+    if (h.kind == core::DibHeaderKind::Os2 || h.planes != 1 || h.bitCount == 2) return false;
+    if (h.width * h.height > kMaxPixels) return false;
+    DibLayout l;
+    l.headerSize = h.size;
+    l.width = static_cast<int>(h.width);
+    l.height = static_cast<int>(h.height);
+    l.topDown = h.topDown;
+    l.bitCount = static_cast<int>(h.bitCount);
+    l.compression = h.compression;
+    l.sizeImage = h.sizeImage;
     l.stride = ((static_cast<size_t>(l.width) * l.bitCount + 31) / 32) * 4;
 
     switch (l.compression) {
     case BI_RGB: break;
     case BI_RLE8:
-        if (l.bitCount != 8 || l.topDown || l.sizeImage == 0) return false;
-        break;
     case BI_RLE4:
-        if (l.bitCount != 4 || l.topDown || l.sizeImage == 0) return false;
+        if (l.topDown || l.sizeImage == 0) return false;
         break;
-    case BI_BITFIELDS: {
-        if (l.bitCount != 16 && l.bitCount != 32) return false;
-        // The masks sit in the header from 52 bytes on, else right after the 40-byte header.
-        const uint8_t* masks = base + sizeof(BITMAPINFOHEADER);
-        if (l.headerSize == sizeof(BITMAPCOREHEADER)) return false;
-        l.red = channelMask(read32(masks));
-        l.green = channelMask(read32(masks + 4));
-        l.blue = channelMask(read32(masks + 8));
-        if (!l.red.mask && !l.green.mask && !l.blue.mask) return false;
-        if (l.headerSize == sizeof(BITMAPINFOHEADER)) table += 12;
+    case BI_BITFIELDS:
+        if (!h.masks[0] && !h.masks[1] && !h.masks[2]) return false;
         break;
+    default: return false;  // JPEG, PNG, alpha bit fields and anything unknown
     }
-    default: return false;  // JPEG, PNG and anything unknown
-    }
-    if (l.compression != BI_BITFIELDS) setDefaultMasks(l);
+    l.red = channelMask(h.masks[0]);
+    l.green = channelMask(h.masks[1]);
+    l.blue = channelMask(h.masks[2]);
 
     if (l.bitCount <= 8) {
-        DWORD full = 1u << l.bitCount;
-        if (colorsUsed > full) return false;
-        DWORD count = colorsUsed ? colorsUsed : full;
+        if (h.tableEntries > (1u << l.bitCount)) return false;
+        const uint8_t* table = base + h.tableOffset;
+        const DWORD count = h.tableEntries;
         l.colors.resize(count);
         if (usage == DIB_PAL_COLORS) {
             const Palette* palette = nullptr;
@@ -204,7 +171,7 @@ bool parseDibHeader(const BITMAPINFO* info, UINT usage, const DeviceContext* dc,
             }
         } else {
             for (DWORD i = 0; i < count; ++i) {
-                const uint8_t* e = table + i * tableEntrySize;
+                const uint8_t* e = table + i * h.tableEntrySize;
                 l.colors[i] = RGBQUAD{e[0], e[1], e[2], 0};
             }
         }
