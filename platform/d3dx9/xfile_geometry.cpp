@@ -255,35 +255,34 @@ void computeAdjacency(const Geometry& g, uint32_t* adjacency) {
     size_t nt = g.triangleCount();
     std::fill(adjacency, adjacency + nt * 3, kNone);
     auto rep = [&](uint32_t v) { return g.pointReps.empty() ? v : g.pointReps[v]; };
-    auto edgeKey = [&](size_t t, int e, bool reversed) {
-        uint64_t a = rep(g.indices[t * 3 + e]), b = rep(g.indices[t * 3 + (e + 1) % 3]);
-        return reversed ? b << 32 | a : a << 32 | b;
+    auto from = [&](size_t t, int e) { return rep(g.indices[t * 3 + e]); };
+    auto to = [&](size_t t, int e) { return rep(g.indices[t * 3 + (e + 1) % 3]); };
+    // Every directed edge filed under the vertex it leaves, in triangle order: the first
+    // triangle found running an edge is its owner. A mesh's vertices have few edges each,
+    // and neighbouring triangles file theirs close together.
+    size_t vertices = 0;
+    for (size_t i = 0; i < nt * 3; ++i) vertices = std::max<size_t>(vertices, size_t(rep(g.indices[i])) + 1);
+    std::vector<uint32_t> first(vertices + 1, 0);
+    for (size_t t = 0; t < nt; ++t)
+        for (int e = 0; e < 3; ++e) ++first[from(t, e) + 1];
+    for (size_t v = 0; v < vertices; ++v) first[v + 1] += first[v];
+    struct Filed {
+        uint32_t to, triangle;
     };
-    // Every directed edge with the first triangle that runs it (its owner), in an
-    // open-addressed table at most half full.
-    int bits = 4;
-    while ((size_t(1) << bits) < nt * 6) ++bits;
-    const size_t slots = size_t(1) << bits, mask = slots - 1;
-    // a slot's key is read only once its owner is set, so the keys start unfilled
-    std::unique_ptr<uint64_t[]> keys(new uint64_t[slots]);
-    std::vector<uint32_t> owners(slots, kNone);
-    auto slotOf = [&](uint64_t key) {
-        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-        while (owners[i] != kNone && keys[i] != key) i = (i + 1) & mask;
-        return i;
-    };
+    std::unique_ptr<Filed[]> filed(new Filed[nt * 3]);
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t t = 0; t < nt; ++t)
+        for (int e = 0; e < 3; ++e) filed[next[from(t, e)]++] = Filed{to(t, e), uint32_t(t)};
     for (size_t t = 0; t < nt; ++t)
         for (int e = 0; e < 3; ++e) {
-            uint64_t key = edgeKey(t, e, false);
-            size_t i = slotOf(key);
-            if (owners[i] == kNone) keys[i] = key, owners[i] = uint32_t(t);
-        }
-    for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) {
-            uint64_t key = edgeKey(t, e, true);
-            if ((key >> 32) == (key & 0xFFFFFFFF)) continue;  // a degenerate edge has no neighbour
-            uint32_t owner = owners[slotOf(key)];
-            if (owner != kNone && owner != t) adjacency[t * 3 + e] = owner;
+            uint32_t a = from(t, e), b = to(t, e);
+            if (a == b) continue;  // a degenerate edge has no neighbour
+            // the owner of b -> a
+            for (uint32_t i = first[b]; i < first[b + 1]; ++i)
+                if (filed[i].to == a) {
+                    if (filed[i].triangle != t) adjacency[t * 3 + e] = filed[i].triangle;
+                    break;
+                }
         }
 }
 
