@@ -88,6 +88,17 @@ void drawGuides(HDC dc, const PointRecord& point, int px, int py, const BitmapHo
     }
 }
 
+// The point's marker in its pen, then its guides in black.
+void drawPoint(HDC dc, const PointRecord& point, float px, float py, HGDIOBJ markerPen, HGDIOBJ blackPen,
+               const BitmapHolder& holder) {
+    SelectObject(dc, markerPen);
+    if (point.kind == 0)
+        drawMarker(dc, static_cast<int>(px - kMarkerHalf), static_cast<int>(py - kMarkerHalf),
+                   static_cast<int>(px + kMarkerHalf), static_cast<int>(py + kMarkerHalf));
+    SelectObject(dc, blackPen);
+    drawGuides(dc, point, static_cast<int>(px), static_cast<int>(py), holder);
+}
+
 }  // namespace
 
 ClientPosition applyPendingTransform(PointRecord& point, float zoom) {
@@ -147,14 +158,12 @@ void paintImagePane(ImageGroup* group) {
         std::vector<POINT>().swap(snapshot);
 
         HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+        // Selected points are drawn after the others, so that a selection in a
+        // dense mesh is not hidden under its neighbours.
         bool first = true;
         for (PointRecord& point : points) {
             const ClientPosition p = applyPendingTransform(point, zoom);
-            SelectObject(dc, point.selected ? pens.selection : blackPen);
-            const float px = p.x - sx, py = p.y - sy;
-            if (point.kind == 0)
-                drawMarker(dc, static_cast<int>(px - kMarkerHalf), static_cast<int>(py - kMarkerHalf),
-                           static_cast<int>(px + kMarkerHalf), static_cast<int>(py + kMarkerHalf));
+            if (!point.selected) drawPoint(dc, point, p.x - sx, p.y - sy, blackPen, blackPen, *pane->getBitmap());
             if (first && meshUpdatePending) {
                 // The refresh walks the points with the pane's shared cursor;
                 // this pass keeps its own place.
@@ -163,9 +172,11 @@ void paintImagePane(ImageGroup* group) {
                 meshUpdatePending = 0;
             }
             first = false;
-            SelectObject(dc, blackPen);
-            drawGuides(dc, point, static_cast<int>(px), static_cast<int>(py), *pane->getBitmap());
         }
+        for (const PointRecord& point : points)
+            if (point.selected)
+                drawPoint(dc, point, point.x * zoom - sx, point.y * zoom - sy, pens.selection, blackPen,
+                          *pane->getBitmap());
         if (rubberBandActive && !points.empty()) drawBand(dc, pens.band);
         SelectObject(dc, blackPen);
     }
