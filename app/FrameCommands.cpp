@@ -96,8 +96,9 @@ void CMyD3DApplication::MapTextureCoordinatesCommand(HWND frame) {
     planeChoice = 0;
     reverseU = 0;
     reverseV = 0;
+    // OK with no plane ticked maps nothing: the points and the mesh stay.
     if (DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_PLANE_SELECT), frame, PlaneSelectDlgProc, 0) != 0 &&
-        imageGroup != nullptr) {
+        planeChoice != 0 && imageGroup != nullptr) {
         imageGroup->clearEdges();
         imageGroup->removeAllPoints();
         MapTextureCoordinates(&meshSlot);

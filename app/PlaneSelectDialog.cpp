@@ -19,7 +19,8 @@ void ClickOnBox(HWND dialog, HWND box) {
         for (int plane : kPlaneBoxes) {
             HWND other = GetDlgItem(dialog, plane);
             if (other != box) SendMessageA(other, BM_SETCHECK, BST_UNCHECKED, 0);
-            if (plane == id) planeChoice = id;
+            // The choice is the ticked plane: none when the click unticked it.
+            if (plane == id) planeChoice = IsChecked(box) ? id : 0;
         }
     }
 }
@@ -29,8 +30,9 @@ void ClickOnBox(HWND dialog, HWND box) {
 INT_PTR CALLBACK PlaneSelectDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            // No plane is ticked, so none is chosen: OK then maps nothing.
             SendDlgItemMessageA(dialog, IDC_PLANE_XY, BM_SETCHECK, BST_UNCHECKED, 0);
-            planeChoice = IDC_PLANE_XY;
+            planeChoice = 0;
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {

@@ -59,7 +59,7 @@ protected:
 const char kPlane[] = "Plane Select";
 const char kOptions[] = "Options";
 
-TEST_F(DialogTest, PlaneSelectWithOkAtOnceChoosesXyThoughNoBoxIsChecked) {
+TEST_F(DialogTest, PlaneSelectWithOkAtOnceChoosesNoPlane) {
     bool anyChecked = true;
     EXPECT_EQ(show(IDD_PLANE_SELECT, PlaneSelectDlgProc,
                    {inDialog(kPlane, "look",
@@ -70,10 +70,10 @@ TEST_F(DialogTest, PlaneSelectWithOkAtOnceChoosesXyThoughNoBoxIsChecked) {
                     clickOn(kPlane, IDOK)}),
               1);
     EXPECT_FALSE(anyChecked);
-    EXPECT_EQ(planeChoice, IDC_PLANE_XY);
+    EXPECT_EQ(planeChoice, 0);
 }
 
-TEST_F(DialogTest, PlaneBoxesAreExclusiveAndAnUncheckedPlaneStaysChosen) {
+TEST_F(DialogTest, PlaneBoxesAreExclusiveAndAnUntickedPlaneIsNoLongerChosen) {
     std::vector<std::string> states;
     auto note = [&](HWND d) {
         std::string s;
@@ -85,8 +85,8 @@ TEST_F(DialogTest, PlaneBoxesAreExclusiveAndAnUncheckedPlaneStaysChosen) {
                     inDialog(kPlane, "note", note), clickOn(kPlane, IDC_PLANE_XZ), inDialog(kPlane, "note", note),
                     clickOn(kPlane, IDOK)}),
               1);
-    EXPECT_EQ(states, (std::vector<std::string>{".x. 1034", "..x 1035", "... 1035"}));
-    EXPECT_EQ(planeChoice, IDC_PLANE_XZ);
+    EXPECT_EQ(states, (std::vector<std::string>{".x. 1034", "..x 1035", "... 0"}));
+    EXPECT_EQ(planeChoice, 0);
 }
 
 TEST_F(DialogTest, PlaneSelectCancelledForgetsThePlaneButKeepsTheReversalClicks) {
