@@ -15,7 +15,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     xvfb xauth xdotool x11-apps imagemagick netpbm
-    assimp-utils lib3ds-dev
+    assimp-utils lib3ds-dev libassimp-dev
 )
 
 install_missing() {

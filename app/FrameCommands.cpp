@@ -19,6 +19,7 @@
 namespace {
 
 const char kMeshFilter[] = ".X Files\0*.x\0.3ds Files\0*.3ds\0";
+const char kSaveFormatsText[] = "Meshes are saved as .x or .3ds files: choose a name ending in .x or .3ds.";
 
 // The dialog structure both mesh file dialogs share.
 struct MeshFileDialog {
@@ -46,6 +47,7 @@ struct MeshFileDialog {
 }  // namespace
 
 void CMyD3DApplication::OpenMeshFileCommand() {
+    if (!MayDropEdits()) return;
     char chosen[sizeof(meshFileName)];
     CopyStringChars(chosen, meshFileName, sizeof(chosen));
     MeshFileDialog dialog(chosen, sizeof(chosen), initialDirectory, "Open Mesh File", OFN_FILEMUSTEXIST);
@@ -64,6 +66,7 @@ void CMyD3DApplication::OpenMeshFileCommand() {
     switch (result) {
         case MeshOpenResult::Opened:
             CopyStringChars(meshFileName, chosen, sizeof(meshFileName));
+            unsavedEdits.markSaved(PanePoints());
             break;
         case MeshOpenResult::CannotOpen:
             ShowErrorBox("Error: unable to open file");
@@ -80,16 +83,31 @@ void CMyD3DApplication::OpenMeshFileCommand() {
     }
 }
 
-void CMyD3DApplication::SaveMeshAsCommand() {
-    MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
-                          OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
-    if (!GetSaveFileNameA(&dialog.ofn)) return;
-    const char* title = dialog.chosenTitle();
-    if (Is3dsName(title)) {
-        if (!SaveMesh3ds(meshFileName)) ShowErrorBox("Error: unable to open file");
-    } else if (IsXSaveName(title)) {
-        if (FAILED(SaveMeshX(meshSlot.systemMesh))) ShowErrorBox("Error: Could not save file");
+bool CMyD3DApplication::SaveMeshAsCommand() {
+    for (;;) {
+        MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
+                              OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+        if (!GetSaveFileNameA(&dialog.ofn)) return false;
+        const char* title = dialog.chosenTitle();
+        if (Is3dsName(title)) {
+            if (!SaveMesh3ds(meshFileName)) {
+                ShowErrorBox("Error: unable to open file");
+                return false;
+            }
+            break;
+        }
+        if (IsXSaveName(title)) {
+            if (FAILED(SaveMeshX(meshSlot.systemMesh))) {
+                ShowErrorBox("Error: Could not save file");
+                return false;
+            }
+            break;
+        }
+        // Any other ending would write nothing: say so and ask again.
+        MessageBoxA(frameWindow, kSaveFormatsText, "Save Mesh File", MB_OK | MB_ICONEXCLAMATION);
     }
+    unsavedEdits.markSaved(PanePoints());
+    return true;
 }
 
 void CMyD3DApplication::MapTextureCoordinatesCommand(HWND frame) {
@@ -125,6 +143,8 @@ void CMyD3DApplication::OpenBitmapCommand() {
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     if (!pane) return;
     BitmapHolder* bitmap = pane->getBitmap();
+    float oldWidth = 0.0f, oldHeight = 0.0f;
+    const bool hadImage = ImageSizeOfPane(&oldWidth, &oldHeight);
     bitmap->releaseBits();
     const char* path = bitmap->openImageDialog(pane->getHwnd());
     if (!path) return;
@@ -132,13 +152,23 @@ void CMyD3DApplication::OpenBitmapCommand() {
     ApplyBitmapTexture();
     ShowNewImage(pane);
     pane->zoom = 1.0f;
+    // The mesh's coordinates, edits included, become the points over the new image.
+    if (hadImage) KeepPointEditsInMesh(oldWidth, oldHeight);
+    unsavedEdits.keepEditsOf(PanePoints());
+    PlacePointsOfMesh(meshSlot.systemMesh, meshCoordsAsXFile ? 1.0f : 0.0f);
+    unsavedEdits.startFrom(PanePoints());
+    RepaintImagePane();
 }
 
 void CMyD3DApplication::CloseBitmapCommand() {
     if (!imageGroup) return;
+    float width = 0.0f, height = 0.0f;
+    if (ImageSizeOfPane(&width, &height)) KeepPointEditsInMesh(width, height);
+    unsavedEdits.keepEditsOf(PanePoints());
     CloseImageOfMesh();
     imageGroup->clearEdges();
     imageGroup->removeAllPoints();
+    unsavedEdits.startFrom(PanePoints());
     RepaintImagePane();
 }
 
@@ -191,7 +221,12 @@ LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, L
             if (wParam == VK_CONTROL) controlKeyDown = message == WM_KEYDOWN ? 1 : 0;
             break;
         case WM_COMMAND:
+            if (LOWORD(wParam) == IDM_EXIT && !MayDropEdits()) return 0;
             HandleFrameCommand(hWnd, LOWORD(wParam));
+            break;
+        case WM_SYSCOMMAND:
+            // The close button and Alt+F4.
+            if ((wParam & 0xFFF0) == SC_CLOSE && !MayDropEdits()) return 0;
             break;
         case WM_SIZE:
             // While fullscreen the view covers the screen and keeps its place.

@@ -1,5 +1,5 @@
 // What the mesh code does to the image pane: show a material's image, close
-// the image, and repaint the pane at once.
+// the image, lay the mesh's points and edges over it, and repaint the pane at once.
 #include "ImageGroup.h"
 #include "MeshVertexLayout.h"
 #include "MyD3DApplication.h"
@@ -50,6 +50,45 @@ void CMyD3DApplication::CloseImageOfMesh() {
     bitmap->hbm = nullptr;
     if (bitmap->displayBitmap) DeleteObject(bitmap->displayBitmap);
     bitmap->displayBitmap = nullptr;
+}
+
+const std::list<PointRecord>& CMyD3DApplication::PanePoints() const {
+    static const std::list<PointRecord> none;
+    ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
+    return pane ? pane->pointList() : none;
+}
+
+void CMyD3DApplication::PlacePointsOfMesh(ID3DXMesh* mesh, float rowsDown) {
+    if (!imageGroup) return;
+    imageGroup->clearEdges();
+    imageGroup->removeAllPoints();
+    float width = 0.0f, height = 0.0f;
+    MeshVertexLayout layout;
+    // Without an image of some size there is nothing to place the points on.
+    if (!mesh || !ImageSizeOfPane(&width, &height) || !MeshVertexLayout::describe(mesh, &layout)) return;
+    void* indices = nullptr;
+    if (SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices))) {
+        AddFaceEdges(indices, (mesh->GetOptions() & D3DXMESH_32BIT) != 0, mesh->GetNumFaces());
+        mesh->UnlockIndexBuffer();
+    }
+    void* vertices = nullptr;
+    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &vertices))) return;
+    PointRecord point;
+    point.x = 0.0f;
+    point.y = 0.0f;
+    const DWORD vertexCount = mesh->GetNumVertices();
+    for (DWORD k = 0; k < vertexCount; ++k) {
+        if (layout.hasTexCoord()) {
+            const float* uv = layout.texCoord(vertices, k);
+            point.x = width * uv[0];
+            point.y = height * (rowsDown + uv[1]);
+            // An unmoved point gives these back unrounded.
+            point.u = uv[0];
+            point.v = uv[1];
+        }
+        imageGroup->addPoint(point);
+    }
+    mesh->UnlockVertexBuffer();
 }
 
 void CMyD3DApplication::AddFaceEdges(const void* indices, bool wide, DWORD faceCount) {

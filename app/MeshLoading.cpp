@@ -109,56 +109,35 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         return E_OUTOFMEMORY;
     }
     for (DWORD i = 0; i < count; ++i) {
+        // The file's own colours are saved again; the view draws in grey.
+        meshMaterials[i].MatD3D = fileMaterials[i].MatD3D;
         const char* name = fileMaterials[i].pTextureFilename;
+        // A material without a texture leaves the pane's image as it is.
         if (name && name[0]) {
             SetMaterialTexture(i, name);
             textureFileName.set(name);
             ShowImageOfMaterial(name);
-        } else {
-            CloseImageOfMesh();
         }
     }
-    const bool firstTextured = count > 0 && fileMaterials[0].pTextureFilename && fileMaterials[0].pTextureFilename[0];
 
     RecordVertexFormat(imageGroup, mesh);
     MeshVertexLayout layout;
     MeshVertexLayout::describe(mesh, &layout);
     void* vertices = nullptr;
-    void* indices = nullptr;
     HRESULT result = mesh->LockVertexBuffer(D3DLOCK_NOSYSLOCK, &vertices);
-    if (SUCCEEDED(result) && SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_NOSYSLOCK, &indices))) {
-        float width = 0.0f, height = 0.0f;
-        // Without an image of some size there is nothing to place the points on.
-        const bool placePoints = ImageSizeOfPane(&width, &height) && imageGroup && firstTextured;
-        if (imageGroup) imageGroup->clearEdges();
-        if (placePoints) AddFaceEdges(indices, (mesh->GetOptions() & D3DXMESH_32BIT) != 0, mesh->GetNumFaces());
-        mesh->UnlockIndexBuffer();
-
-        const DWORD vertexCount = mesh->GetNumVertices();
+    if (SUCCEEDED(result)) {
         result = D3DXComputeBoundingSphere(reinterpret_cast<const D3DXVECTOR3*>(layout.position(vertices, 0)),
-                                           vertexCount, layout.stride, &meshCentre, &meshRadius);
+                                           mesh->GetNumVertices(), layout.stride, &meshCentre, &meshRadius);
         markerScale = static_cast<float>(static_cast<double>(meshRadius) * 0.1 / kMarkerScaleDivisor);
-        if (imageGroup) imageGroup->removeAllPoints();
-        if (placePoints) {
-            PointRecord point;
-            point.x = 0.0f;
-            point.y = 0.0f;
-            for (DWORD k = 0; k < vertexCount; ++k) {
-                if (layout.hasTexCoord()) {
-                    const float* uv = layout.texCoord(vertices, k);
-                    point.x = width * uv[0];
-                    point.y = height * (1.0f + uv[1]);
-                    point.u = uv[0];
-                    point.v = uv[1];
-                }
-                imageGroup->addPoint(point);
-            }
-        }
+        mesh->UnlockVertexBuffer();
+    }
+    if (SUCCEEDED(result)) {
+        // Over whichever image the pane shows: a textured material's, or the
+        // one it showed before when no material names one.
+        PlacePointsOfMesh(mesh, 1.0f);
+        unsavedEdits.markSaved(PanePoints());
+        meshCoordsAsXFile = true;
         meshReady = 1;
-        mesh->UnlockVertexBuffer();
-    } else if (SUCCEEDED(result)) {
-        mesh->UnlockVertexBuffer();
-        result = E_FAIL;
     }
     if (imageGroup && imageGroup->getActiveWindow()) imageGroup->getActiveWindow()->zoom = 1.0f;
     if (FAILED(result)) {
@@ -227,8 +206,6 @@ HRESULT CMyD3DApplication::RestoreKeptMesh(ID3DXMesh** mesh) {
     for (DWORD i = 0; i < count; ++i) {
         const SnapshotMaterial& kept = keptMesh.materials[i];
         meshMaterials[i].MatD3D = kept.material;
-        materials[i] = kept.material;
-        materials[i].Ambient = materials[i].Diffuse;
         if (kept.hasTextureFile) SetMaterialTexture(i, kept.textureFile.c_str());
     }
     keptMesh.clear();

@@ -1,7 +1,9 @@
-// The displayed mesh's materials and textures: every material is the grey one,
-// textured with the image its file or the user names.
+// The displayed mesh's materials and textures: every material is drawn in the
+// grey one, textured with the image its file or the user names, and saved with
+// the colours its file gave it.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "InterfaceRelease.h"
 #include "MediaFiles.h"
@@ -88,7 +90,11 @@ void CMyD3DApplication::FreeMaterialArrays() {
 
 void CMyD3DApplication::ApplyBitmapTexture() {
     const DWORD count = materialCount;
+    // The colours to save stay the mesh's own; only the texture changes.
+    std::vector<D3DMATERIAL9> saved;
+    for (DWORD i = 0; meshMaterials && i < count; ++i) saved.push_back(meshMaterials[i].MatD3D);
     if (FAILED(AllocateMaterialArrays(count))) return;
+    for (DWORD i = 0; i < saved.size(); ++i) meshMaterials[i].MatD3D = saved[i];
     const char* name = textureFileName.get();
     if (!name || !name[0]) return;
     for (DWORD i = 0; i < count; ++i) SetMaterialTexture(i, name);

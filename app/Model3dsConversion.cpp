@@ -246,6 +246,8 @@ MeshOpenResult CMyD3DApplication::Open3dsFile(const char* path) {
     DestroyDeviceResources();
     keptMesh.clear();
     BuildMeshFrom3ds();
+    meshCoordsAsXFile = false;
+    unsavedEdits.markSaved(PanePoints());
     if (meshSlot.systemMesh) CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));
     RestoreDeviceResources();
     DisposeModelRecord();

@@ -38,6 +38,7 @@ CMyD3DApplication::CMyD3DApplication()
     markerMaterials = nullptr;
     adjacency = nullptr;
     meshMaterials = nullptr;
+    meshCoordsAsXFile = false;
 }
 
 CMyD3DApplication::~CMyD3DApplication() {}

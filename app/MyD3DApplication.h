@@ -10,6 +10,7 @@
 #include "MeshSlot.h"
 #include "MeshSnapshot.h"
 #include "Trackball.h"
+#include "UnsavedEdits.h"
 
 class CTextureFont;
 class BitmapHolder;
@@ -110,6 +111,15 @@ public:
     MeshSnapshot keptMesh;
     // A file read by OpenMeshX, waiting for CreateDeviceResources to take it.
     PendingMeshFile pendingMeshFile;
+    // Moved, turned, scaled or mapped points not yet saved.
+    UnsavedEdits unsavedEdits;
+    // The mesh's texture coordinates are as a .x file stores them, one tile
+    // above its points, from a .x load or save until points are written into it.
+    bool meshCoordsAsXFile;
+
+    // True when the edits may be dropped: none were made, or the user saved
+    // them or chose to go on without; false when the user stays.
+    bool MayDropEdits();
 
 private:
     void DrawSelectedMarkers(const BYTE* vertices, DWORD vertexCount, DWORD vertexSize);
@@ -117,7 +127,8 @@ private:
                            DWORD stripRecords, DWORD attributes, const D3DMATERIAL9* attributeMaterials,
                            IDirect3DTexture9* const* attributeTextures);
     void OpenMeshFileCommand();
-    void SaveMeshAsCommand();
+    // True when the mesh was saved.
+    bool SaveMeshAsCommand();
     void MapTextureCoordinatesCommand(HWND frame);
     void OptionsCommand(HWND frame);
     void OpenBitmapCommand();
@@ -141,10 +152,20 @@ private:
     // Replaces the slot's device copy by a new clone of its system copy and
     // borrows the system copy's vertex buffer.
     HRESULT RenewDeviceCopy(MeshSlot* slot);
+    // The pane's points, none without a pane.
+    const std::list<PointRecord>& PanePoints() const;
+    // One point per vertex at the mesh's texture coordinates, `rowsDown` tiles
+    // lower, and three edges per face, in place of the pane's; none without an image.
+    void PlacePointsOfMesh(ID3DXMesh* mesh, float rowsDown);
     // Three edges per face, (a, b), (a, c), (b, c), to the pane.
     void AddFaceEdges(const void* indices, bool wide, DWORD faceCount);
     // Writes u = x / W, v = y / H + vShift from point k into vertex k of the mesh.
     HRESULT WritePointsIntoMesh(ID3DXMesh* mesh, float vShift);
+    // The same for points placed over an image of this size.
+    HRESULT WritePointsIntoMesh(ID3DXMesh* mesh, float vShift, float width, float height);
+    // Edits not yet written into the mesh reach it while the pane still shows
+    // the image of this size, in the rows the mesh's coordinates are kept in.
+    void KeepPointEditsInMesh(float width, float height);
 };
 
 extern CMyD3DApplication theApp;

@@ -18,11 +18,14 @@ float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 HRESULT CMyD3DApplication::WritePointsIntoMesh(ID3DXMesh* mesh, float vShift) {
     float width = 0.0f, height = 0.0f;
+    if (!ImageSizeOfPane(&width, &height)) return S_OK;
+    return WritePointsIntoMesh(mesh, vShift, width, height);
+}
+
+HRESULT CMyD3DApplication::WritePointsIntoMesh(ID3DXMesh* mesh, float vShift, float width, float height) {
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     MeshVertexLayout layout;
-    if (!pane || !ImageSizeOfPane(&width, &height) || !MeshVertexLayout::describe(mesh, &layout) ||
-        !layout.hasTexCoord())
-        return S_OK;
+    if (!pane || !mesh || !MeshVertexLayout::describe(mesh, &layout) || !layout.hasTexCoord()) return S_OK;
     void* vertices = nullptr;
     const HRESULT result = mesh->LockVertexBuffer(D3DLOCK_NOSYSLOCK, &vertices);
     if (FAILED(result)) return result;
@@ -43,6 +46,7 @@ HRESULT CMyD3DApplication::WritePointsIntoMesh(ID3DXMesh* mesh, float vShift) {
         }
     }
     mesh->UnlockVertexBuffer();
+    if (k > 0 && mesh == meshSlot.systemMesh) meshCoordsAsXFile = vShift != 0.0f;
     return S_OK;
 }
 
@@ -92,4 +96,9 @@ HRESULT CMyD3DApplication::SaveMeshX(ID3DXMesh* mesh) {
     }
     return D3DXSaveMeshToXA(meshFileName, mesh, nullptr, meshMaterials, nullptr, materialCount,
                             D3DXF_FILEFORMAT_BINARY);
+}
+
+void CMyD3DApplication::KeepPointEditsInMesh(float width, float height) {
+    if (meshSlot.systemMesh && unsavedEdits.pending(PanePoints()))
+        WritePointsIntoMesh(meshSlot.systemMesh, meshCoordsAsXFile ? -1.0f : 0.0f, width, height);
 }

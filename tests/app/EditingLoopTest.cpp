@@ -19,50 +19,17 @@ using namespace plat::automation;
 
 namespace {
 
-const char kFrame[] = "[class=\"D3D Window Parent\" text=Murrelin]";
 const uint32_t kImageColour = 0xC00000;
 const int kGrid = 4;  // squares a side: 25 vertices, 32 triangles
 // Three edges a triangle, less the exact repeats the pane drops: the diagonal
 // each square's triangles share, and the sides shared between rows.
 const int kGridEdges = 3 * 2 * kGrid * kGrid - kGrid * kGrid - kGrid * (kGrid - 1);
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::vector<Step> openFile(const std::string& path) {
-    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Open File\"\nwait-idle\n");
-}
-std::vector<Step> saveAs(const std::string& path) {
-    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Save As\"\nwait-idle\n");
-}
-std::vector<Step> menu(const std::string& item) {
-    return scenario(std::string("menu ") + kFrame + " " + quoted(item) + "\nwait-idle\n");
-}
-std::vector<Step> answerBox(const std::string& text) {
-    return scenario("answer-box OK text=" + quoted(text) + "\nwait-idle\n");
-}
-
-void append(std::vector<Step>& to, const std::vector<Step>& more) { to.insert(to.end(), more.begin(), more.end()); }
-
 // Saves the frame's pixels where MURRELIN_TEST_SHOTS names a folder.
 Step shot(const std::string& name) {
     return at("snapshot " + name, [name] {
         const char* shots = getenv("MURRELIN_TEST_SHOTS");
         if (shots) savePng(frame(), std::string(shots) + "/" + name);
-    });
-}
-
-// A person's drag in the pane, from one image position to another.
-Step dragPoint(PaneXY from, PaneXY to) {
-    return at("drag in the pane", [from, to] {
-        drag(pane(), paneClientOf(from), paneClientOf(to), MouseButton::Left, 4);
-        pumpUntilIdle();
-    });
-}
-
-Step clickPoint(PaneXY image, unsigned modifiers = 0) {
-    return at("click in the pane", [image, modifiers] {
-        click(pane(), paneClientOf(image), MouseButton::Left, modifiers);
-        pumpUntilIdle();
     });
 }
 
@@ -204,6 +171,7 @@ TEST_F(EditingLoop, PlaneSelectCancelledKeepsThePointsAndOkMapsOntoThePlane) {
         delete kept;
     }));
     append(steps, menu("Options/Map Texture Coordinates to image..."));
+    steps.push_back(clickInDialog("Plane Select", IDC_PLANE_XY));
     append(steps, scenario("answer-dialog \"Plane Select\" \"OK\"\nanswer-box OK text=\"xy\"\nwait-idle\n"));
     steps.push_back(at("mapped", [] {
         const std::vector<PaneXY> now = panePoints();
@@ -246,15 +214,7 @@ TEST_F(EditingLoop, OptionsAreReadAndKeptAndTheAutomaticUpdateDecidesWhenTheMesh
         EXPECT_EQ(meshTexCoords(theApp.meshSlot.deviceMesh), before[1]);
     }));
     append(steps, menu("Options/Options..."));
-    steps.push_back(Step{"tick the automatic update", [](std::string*) {
-                             WindowQuery query;
-                             query.className = "#32770";
-                             query.text = "Options";
-                             HWND dialog = findWindow(query);
-                             if (!dialog) return StepResult::Again;
-                             click(GetDlgItem(dialog, IDC_AUTO_UPDATE), POINT{4, 4});
-                             return StepResult::Done;
-                         }});
+    steps.push_back(clickInDialog("Options", IDC_AUTO_UPDATE));
     append(steps, scenario("answer-dialog \"Options\" \"OK\"\nwait-idle\n"));
     steps.push_back(dragPoint({148, 340}, {158, 360}));
     steps.push_back(at("on: both copies follow", [before] {
@@ -390,12 +350,13 @@ TEST_F(EditingLoop, AnImageThePaneRefusesChangesNothingAndSaysWhy) {
 TEST_F(EditingLoop, SaveNamesChooseTheirFormatByTheirEnding) {
     std::vector<Step> steps = openTexturedGrid();
     append(steps, saveAs(path("copy.max")));
-    append(steps, saveAs(path("copy.obj")));
+    append(steps, scenario("answer-file " + quoted(path("copy.obj")) + "\nanswer-file cancel\nmenu " + kFrame +
+                           " \"File/Save As\"\nanswer-box OK contains=\".x or .3ds\"\nwait-idle\n"));
     append(steps, saveAs(path("copy.3dS")));
     append(steps, saveAs(path("copy.3ds.x")));
     steps.push_back(at("the files", [this] {
         EXPECT_EQ(texCoordsInFile(path("copy.max")).size(), 50u) << ".max ends in x: a .x file";
-        EXPECT_FALSE(std::filesystem::exists(path("copy.obj"))) << "nothing written for .obj";
+        EXPECT_FALSE(std::filesystem::exists(path("copy.obj"))) << "nothing written for .obj: a box, then the dialog";
         EXPECT_EQ(fileBytes(path("copy.3dS")).at(0), 0x4D) << "any case of 3ds";
         EXPECT_EQ(texCoordsInFile(path("copy.3ds.x")).size(), 50u);
     }));
@@ -425,7 +386,9 @@ TEST_F(EditingLoop, FilesThatCannotBeReadAreRefusedWithABoxAndNothingIsLost) {
                    {"cut.3ds", "Error: Could not open file"},
                    {"empty.3ds", "Error file is empty"}};
     for (const auto& r : refused) {
-        append(steps, openFile(path(r.file)));
+        // The moved point is not saved: the program asks first.
+        append(steps, scenario("answer-file " + quoted(path(r.file)) + "\nmenu " + kFrame +
+                               " \"File/Open File\"\nanswer-box No text=\"Save changes to model.3ds?\"\n"));
         append(steps, answerBox(r.box));
         steps.push_back(at(std::string("after ") + r.file, [kept, r] { expectKept(*kept, r.file); }));
     }

@@ -1,5 +1,5 @@
 // A mesh of the working layout (position, normal, one texture coordinate) and
-// one material, written as a binary .x file through the program's own D3DX.
+// its materials, written as a binary .x file through the program's own D3DX.
 // Shared by the end-to-end tests and the benchmarks.
 #pragma once
 #include <d3d9.h>
@@ -12,6 +12,15 @@ struct MeshFileVertex {
     float x, y, z, nx, ny, nz, u, v;
 };
 
-// Three indices a triangle; `texture` empty for an untextured material.
+struct MeshFileMaterial {
+    D3DMATERIAL9 colours;
+    std::string texture;  // empty for none
+};
+
+// Three indices a triangle; one white material, `texture` empty for an untextured one.
 bool writeMeshFileX(IDirect3DDevice9* device, const std::string& path, const std::vector<MeshFileVertex>& vertices,
                     const std::vector<WORD>& indices, const std::string& texture);
+// The same with these materials; `attributes` gives each face its material (all 0 when empty).
+bool writeMeshFileX(IDirect3DDevice9* device, const std::string& path, const std::vector<MeshFileVertex>& vertices,
+                    const std::vector<WORD>& indices, const std::vector<MeshFileMaterial>& materials,
+                    const std::vector<DWORD>& attributes);

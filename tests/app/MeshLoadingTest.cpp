@@ -169,21 +169,21 @@ TEST_F(AppTest, OptimisingForTheVertexCacheStillKeepsTheVertexOrder) {
     source->Release();
 }
 
-TEST_F(AppTest, TheSpecularPowerNeverSetIsZeroInMemoryAndInTheSavedFile) {
+TEST_F(AppTest, TheSpecularPowerIsSavedAsTheFileGaveItButNotDrawn) {
     const std::string image = writeBitmap("image.bmp", 16, 16);
     const std::string file = scratch("shiny.x");
     TestMesh mesh = triangleMesh({0, 0, 1, 0, 0, 1}, image);
     mesh.specularPower = 40.0f;
     ASSERT_EQ(S_OK, writeMeshX(theApp.device, file, mesh));
     ASSERT_EQ(MeshOpenResult::Opened, theApp.OpenMeshX(file.c_str()));
-    EXPECT_EQ(0.0f, meshMaterials[0].MatD3D.Power);
-    EXPECT_EQ(0.0f, theApp.materials[0].Power);
+    EXPECT_EQ(40.0f, meshMaterials[0].MatD3D.Power);
+    EXPECT_EQ(0.0f, theApp.materials[0].Power) << "the view draws with the grey material";
     const std::string saved = scratch("shiny-saved.x");
     std::strcpy(theApp.meshFileName, saved.c_str());
     ASSERT_EQ(S_OK, theApp.SaveMeshX(theApp.meshSlot.systemMesh));
     LoadedX reread = readMeshX(theApp.device, saved);
     ASSERT_EQ(1u, reread.materials.size());
-    EXPECT_EQ(0.0f, reread.materials[0].Power);
+    EXPECT_EQ(40.0f, reread.materials[0].Power);
     EXPECT_EQ(image, reread.textures[0]);
 }
 

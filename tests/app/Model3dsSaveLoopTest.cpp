@@ -13,19 +13,6 @@ using namespace plat::automation;
 
 namespace {
 
-const char kFrame[] = "[class=\"D3D Window Parent\" text=Murrelin]";
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::vector<Step> openFile(const std::string& path) {
-    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Open File\"\nwait-idle\n");
-}
-std::vector<Step> saveAs(const std::string& path) {
-    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Save As\"\nwait-idle\n");
-}
-
-void append(std::vector<Step>& to, const std::vector<Step>& more) { to.insert(to.end(), more.begin(), more.end()); }
-
 class Model3dsSaveLoop : public ProgramTest {};
 
 TEST_F(Model3dsSaveLoop, SavesAs3dsBeforeAndAfterAnXSaveAreOneFileThatReopensOnTheSamePixels) {
@@ -34,8 +21,9 @@ TEST_F(Model3dsSaveLoop, SavesAs3dsBeforeAndAfterAnXSaveAreOneFileThatReopensOnT
         ASSERT_TRUE(writeGridMeshX(path("grid.x"), 4, "tex.bmp"));
     })};
     append(steps, openFile(path("grid.x")));
-    append(steps, scenario(std::string("menu ") + kFrame + " \"Options/Map Texture Coordinates to image...\"\n" +
-                           "answer-dialog \"Plane Select\" \"OK\"\nanswer-box OK text=\"xy\"\nwait-idle\n"));
+    append(steps, menu("Options/Map Texture Coordinates to image..."));
+    steps.push_back(clickInDialog("Plane Select", IDC_PLANE_XY));
+    append(steps, scenario("answer-dialog \"Plane Select\" \"OK\"\nanswer-box OK text=\"xy\"\nwait-idle\n"));
     steps.push_back(at("drag a point", [] {
         const PaneXY from = panePoints()[6];
         click(pane(), paneClientOf(from), MouseButton::Left);

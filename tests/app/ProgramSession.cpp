@@ -52,6 +52,58 @@ Step at(const std::string& what, std::function<void()> look) {
                 }};
 }
 
+const char kFrame[] = "[class=\"D3D Window Parent\" text=Murrelin]";
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void append(std::vector<Step>& to, const std::vector<Step>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+std::vector<Step> openFile(const std::string& path) {
+    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Open File\"\nwait-idle\n");
+}
+
+std::vector<Step> saveAs(const std::string& path) {
+    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Save As\"\nwait-idle\n");
+}
+
+std::vector<Step> openBitmap(const std::string& path) {
+    return scenario("answer-file " + quoted(path) + "\nmenu " + kFrame + " \"File/Open Bitmap\"\nwait-idle\n");
+}
+
+std::vector<Step> menu(const std::string& item) {
+    return scenario(std::string("menu ") + kFrame + " " + quoted(item) + "\nwait-idle\n");
+}
+
+std::vector<Step> answerBox(const std::string& text, const std::string& button) {
+    return scenario("answer-box " + button + " text=" + quoted(text) + "\nwait-idle\n");
+}
+
+Step clickInDialog(const std::string& caption, int id) {
+    return Step{"click " + std::to_string(id) + " in " + caption, [caption, id](std::string*) {
+                    WindowQuery query;
+                    query.className = "#32770";
+                    query.text = caption;
+                    HWND dialog = findWindow(query);
+                    if (!dialog) return StepResult::Again;
+                    click(GetDlgItem(dialog, id), POINT{4, 4});
+                    return StepResult::Done;
+                }};
+}
+
+Step dragPoint(PaneXY from, PaneXY to) {
+    return at("drag in the pane", [from, to] {
+        drag(pane(), paneClientOf(from), paneClientOf(to), MouseButton::Left, 4);
+        pumpUntilIdle();
+    });
+}
+
+Step clickPoint(PaneXY image, unsigned modifiers) {
+    return at("click in the pane", [image, modifiers] {
+        click(pane(), paneClientOf(image), MouseButton::Left, modifiers);
+        pumpUntilIdle();
+    });
+}
+
 HWND frame() { return findByClass("D3D Window Parent"); }
 HWND view() { return findByClass("D3D Window"); }
 HWND pane() { return theApp.imageGroup ? theApp.imageGroup->getActiveHwnd() : nullptr; }
@@ -125,6 +177,22 @@ std::vector<float> texCoordsInFile(const std::string& path) {
     return coords;
 }
 
+std::vector<FileMaterial> materialsInFile(const std::string& path) {
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* buffer = nullptr;
+    DWORD count = 0;
+    if (FAILED(D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, theApp.device, nullptr, &buffer, nullptr, &count,
+                                  &mesh)))
+        return {};
+    std::vector<FileMaterial> materials;
+    const D3DXMATERIAL* read = buffer ? static_cast<const D3DXMATERIAL*>(buffer->GetBufferPointer()) : nullptr;
+    for (DWORD i = 0; read && i < count; ++i)
+        materials.push_back({read[i].MatD3D, read[i].pTextureFilename ? read[i].pTextureFilename : ""});
+    if (buffer) buffer->Release();
+    mesh->Release();
+    return materials;
+}
+
 std::vector<PaneXY> panePoints() {
     std::vector<PaneXY> points;
     ImageWindow* window = theApp.imageGroup->getActiveWindow();
@@ -178,9 +246,14 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::play(std::vector<Step> steps) {
+    // WM_CLOSE itself asks nothing: the program ends whatever was edited.
+    steps.push_back(at("close the frame", [] { PostMessageA(frame(), WM_CLOSE, 0, 0); }));
+    playToTheEnd(std::move(steps));
+}
+
+void ProgramTest::playToTheEnd(std::vector<Step> steps) {
     std::vector<Step> start = scenario("wait-window [class=\"D3D Window Parent\" text=Murrelin]\nwait-idle\n");
     steps.insert(steps.begin(), start.begin(), start.end());
-    steps.push_back(at("close the frame", [] { PostMessageA(frame(), WM_CLOSE, 0, 0); }));
     runScript(std::move(steps));
     WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
     EXPECT_TRUE(scriptFinished()) << scriptFailure();

@@ -20,6 +20,19 @@ std::vector<Step> scenario(const std::string& text);
 // A step that runs `look` once the program is idle.
 Step at(const std::string& what, std::function<void()> look);
 
+// The frame as a scenario names it.
+extern const char kFrame[];
+std::string quoted(const std::string& text);
+void append(std::vector<Step>& to, const std::vector<Step>& more);
+// A person's steps through the menu and its dialogs.
+std::vector<Step> openFile(const std::string& path);
+std::vector<Step> saveAs(const std::string& path);
+std::vector<Step> openBitmap(const std::string& path);
+std::vector<Step> menu(const std::string& item);
+std::vector<Step> answerBox(const std::string& text, const std::string& button = "OK");
+// A click on a control of a dialog once it is open.
+Step clickInDialog(const std::string& caption, int id);
+
 struct PaneXY {
     float x, y;
 };
@@ -38,12 +51,21 @@ void truncateFile(const std::string& path, size_t keep);
 std::vector<unsigned char> fileBytes(const std::string& path);
 // Texture coordinates stored in a .x file, read back through D3DX.
 std::vector<float> texCoordsInFile(const std::string& path);
+struct FileMaterial {
+    D3DMATERIAL9 colours;
+    std::string texture;
+};
+// Materials stored in a .x file, read back through D3DX.
+std::vector<FileMaterial> materialsInFile(const std::string& path);
 
 std::vector<PaneXY> panePoints();
 int paneEdgeCount();
 std::vector<int> selectedPoints();
 // The pane's client position of a point of the unzoomed image.
 POINT paneClientOf(PaneXY image);
+// A person's drag in the pane, from one image position to another, and a click.
+Step dragPoint(PaneXY from, PaneXY to);
+Step clickPoint(PaneXY image, unsigned modifiers = 0);
 // The view's client position of vertex k of the displayed mesh.
 POINT viewClientOfVertex(int k);
 // Texture coordinates of the system copy of the displayed mesh.
@@ -58,6 +80,8 @@ protected:
     void SetUp() override;
     // Starts the program, plays the steps, closes the frame and waits for the end.
     void play(std::vector<Step> steps);
+    // The same for steps that end the program themselves.
+    void playToTheEnd(std::vector<Step> steps);
     std::string path(const std::string& name) const { return folder + "/" + name; }
 
     std::string folder;
