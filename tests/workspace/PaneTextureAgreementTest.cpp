@@ -204,6 +204,8 @@ TEST_F(PaneTextureAgreement, FilesOfOurOwnWriters) {
          greyFile("P5\n" + size + "\n255\n", greySamples(255), false, false), 0},
         {"maxval 15", greyFile("P2 " + size + " 15 ", greySamples(15), true, false),
          greyFile("P5 # ours\n" + size + " 15\n", greySamples(15), false, false), 0},
+        {"maxval 100 (scaled with rounding)", greyFile("P2 " + size + " 100\n", greySamples(100), true, false),
+         greyFile("P5 " + size + " 100\n", greySamples(100), false, false), 0},
         {"maxval 1", greyFile("P2\t" + size + "\t1\t", greySamples(1), true, false),
          greyFile("P5\r\n" + size + "\r\n1\n", greySamples(1), false, false), 0},
         {"maxval 65535", greyFile("P2\n" + size + "\n65535\n", greySamples(65535), true, true),
