@@ -86,7 +86,7 @@ template <int N, typename V>
 V* transformTo(V* out, const V* v, const D3DXMATRIX* m, FLOAT w, bool divide) {
     FLOAT r[4];
     rowTimesMatrix(reinterpret_cast<const FLOAT*>(v), N, w, m, r);
-    FLOAT divisor = divide && r[3] != 0.0f ? r[3] : 1.0f;
+    FLOAT divisor = divide ? r[3] : 1.0f;
     FLOAT* o = reinterpret_cast<FLOAT*>(out);
     for (int i = 0; i < N; ++i) o[i] = r[i] / divisor;
     return out;
@@ -140,7 +140,7 @@ D3DXVECTOR4* WINAPI D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, co
     return transform<3>(out, v, m);
 }
 
-// Projects back to w = 1; a result with w = 0 (a point at infinity) is left undivided.
+// Projects back to w = 1, dividing also by a w of 0 (a point at infinity comes out infinite).
 D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
     return transformTo<3>(out, v, m, 1.0f, true);
 }

@@ -81,6 +81,47 @@ TEST(D3DXVector, TransformsUseRowVectors) {
     expectFloats(&o4.x, wantDirection, 4, "w = 0 ignores translation");
 }
 
+TEST(D3DXVector, TransformCoordDividesByAZeroW) {
+    // w comes out as x: the point x = 0 lies at infinity
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    m._14 = 1.0f;
+    m._44 = 0.0f;
+    D3DXVECTOR3 atInfinity(0, 2, 0), finite(2, 4, 6), out;
+    D3DXVec3TransformCoord(&out, &atInfinity, &m);
+    EXPECT_TRUE(isinf(out.y)) << "y = 2 / 0 gives " << out.y;
+    EXPECT_TRUE(isnan(out.x)) << "x = 0 / 0 gives " << out.x;
+    expectVector(*D3DXVec3TransformCoord(&out, &finite, &m), D3DXVECTOR3(1, 2, 3), "w = 2");
+}
+
+// A 200 x 100 viewport at (10, 20) with depth 0.25..0.75, a camera at z = -5 looking along +z
+// and a world moved by (1, 0, 0): points known on screen and their way back.
+TEST(D3DXVector, ProjectAndUnprojectThroughAViewport) {
+    D3DVIEWPORT9 viewport{10, 20, 200, 100, 0.25f, 0.75f};
+    D3DXMATRIX projection, view, world;
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 2.0f, 1.0f, 11.0f);
+    D3DXVECTOR3 eye(0, 0, -5), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixTranslation(&world, 1, 0, 0);
+    struct Case {
+        const char* name;
+        D3DXVECTOR3 object, screen;
+    } cases[] = {
+        {"on the axis, near plane", D3DXVECTOR3(-1, 0, -4), D3DXVECTOR3(110, 70, 0.25f)},
+        {"on the axis, far plane", D3DXVECTOR3(-1, 0, 6), D3DXVECTOR3(110, 70, 0.75f)},
+        {"top right corner, near plane", D3DXVECTOR3(1, 1, -4), D3DXVECTOR3(210, 20, 0.25f)},
+        {"bottom left corner, far plane", D3DXVECTOR3(-23, -11, 6), D3DXVECTOR3(10, 120, 0.75f)},
+    };
+    for (const Case& c : cases) {
+        D3DXVECTOR3 got, back;
+        expectVector(*D3DXVec3Project(&got, &c.object, &viewport, &projection, &view, &world), c.screen, c.name);
+        expectVector(*D3DXVec3Unproject(&back, &c.screen, &viewport, &projection, &view, &world), c.object, c.name);
+    }
+    D3DXVECTOR3 got, p(0.5f, -0.5f, 0.5f);
+    expectVector(*D3DXVec3Project(&got, &p, &viewport, nullptr, nullptr, nullptr), D3DXVECTOR3(160, 95, 0.5f),
+                 "missing matrices are the identity");
+}
+
 TEST(D3DXVector, Vec4CrossIsOrthogonalToItsInputs) {
     D3DXVECTOR4 a(1, 2, 0, 1), b(0, 1, 3, 2), c(2, 0, 1, 1), out;
     D3DXVec4Cross(&out, &a, &b, &c);
