@@ -3,7 +3,9 @@
 // integers and floats into lists and ignores the separators.
 #include "xfile_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -83,10 +85,19 @@ public:
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         value(buf, r.ptr, after);
     }
+    // Other readers refuse exponents and bare integers, so every float is written in fixed
+    // notation with at least six decimals; the digits are the shortest that read back exactly.
     void real(float v, const char* after) override {
-        char buf[40];
-        auto r = doubles_ ? std::to_chars(buf, buf + sizeof buf, double(v)) : std::to_chars(buf, buf + sizeof buf, v);
-        value(buf, r.ptr, after);
+        char buf[400];
+        auto r = doubles_ ? std::to_chars(buf, buf + sizeof buf - 8, double(v), std::chars_format::fixed)
+                          : std::to_chars(buf, buf + sizeof buf - 8, v, std::chars_format::fixed);
+        char* end = r.ptr;
+        char* point = std::find(buf, end, '.');
+        if (std::isfinite(v)) {
+            if (point == end) *end++ = '.';
+            while (end - point < 7) *end++ = '0';
+        }
+        value(buf, end, after);
     }
     void string(const std::string& s, const char* after) override {
         if (lineStart_) indent();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <regex>
 
 #include "d3dx9/xfile_writer.h"
 #include "xfile_test_support.h"
@@ -108,6 +109,33 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{Encoding::CompressedBinary, false, "bzip32", "xof 0303bzip0032"},
                     EncodingCase{Encoding::CompressedBinary, true, "bzip64", "xof 0303bzip0064"}),
     [](const testing::TestParamInfo<EncodingCase>& i) { return std::string(i.param.name); });
+
+// Other readers take only fixed notation with a decimal point: no "1;", "20;" or "-4.38e-17;".
+TEST(XFileTextFloats, WrittenWithADecimalPointAndNoExponent) {
+    Geometry g;
+    g.positions = {1, -1, -1, 20, 0.5f, -4.38e-17f, 3.4028235e38f, 1e-30f, 0};
+    g.indices = {0, 1, 2};
+    g.attributes = {0};
+    g.materials = {xfile::defaultMaterial()};
+    g.materials[0].power = 20;
+    g.hadMaterialList = true;
+    for (bool doubles : {false, true}) {
+        std::vector<uint8_t> file;
+        ASSERT_EQ(Status::Ok, xfile::writeGeometry(g, Encoding::Text, doubles, file));
+        std::string text(file.begin(), file.end());
+        size_t body = text.find("\nMesh");
+        ASSERT_NE(std::string::npos, body) << text;
+        std::string mesh = text.substr(body);
+        std::vector<std::string> wants = {"1.000000;-1.000000;-1.000000;", "20.000000;0.500000;"};
+        if (!doubles) wants.insert(wants.end(), {";-0.0000000000000000438;", "340282346638528859811704183484516925440.000000;"});
+        for (const std::string& want : wants)
+            EXPECT_NE(std::string::npos, mesh.find(want)) << "doubles " << doubles << ": no " << want << " in\n" << mesh;
+        EXPECT_FALSE(std::regex_search(mesh, std::regex("[0-9.][eE][-+]?[0-9]"))) << "doubles " << doubles << ":\n" << mesh;
+        Geometry back;
+        ASSERT_EQ(Status::Ok, loadGeometry(file, back));
+        EXPECT_TRUE(sameBits(g.positions, back.positions)) << "doubles " << doubles;
+    }
+}
 
 TEST(XFileCompression, LargeMeshSpansManyBlocksAndLoadsBack) {
     Geometry g;
