@@ -31,6 +31,12 @@ inline uint32_t applyRop2(int mode, uint32_t pen, uint32_t dst) {
     return r & kPixelMask;
 }
 
+// A mix mode written over a destination pixel: the mix works on the colour, and the
+// byte above it that 32-bpp pixels leave unused stays as it was.
+inline uint32_t mixIntoPixel(int mode, uint32_t pen, uint32_t dst) {
+    return (dst & ~kPixelMask) | applyRop2(mode, pen, dst & kPixelMask);
+}
+
 // A ternary raster operation's code (bits 16..23 of the ROP) is a truth table over
 // pattern P, source S and destination D: bit (P*4 + S*2 + D) is the result.
 inline uint32_t applyRop3(unsigned code, uint32_t pat, uint32_t src, uint32_t dst) {

@@ -81,9 +81,8 @@ bool outputLayout(LPBITMAPINFO info, const Bitmap& bitmap, DibLayout* out) {
         else if (bitmap.colorTable.size() == full || (!bitmap.colorTable.empty() && bitmap.colorTable.size() < full))
             l.colors = bitmap.colorTable;
         else l.colors = defaultColorTable(l.bitCount);
-        DWORD used = core ? 0 : info->bmiHeader.biClrUsed;
-        if (used && used < l.colors.size()) l.colors.resize(used);
-        l.colors.resize(full < l.colors.size() ? full : l.colors.size());
+        // Only the header's first six fields are read: the table is always the full one.
+        l.colors.resize(full);
     }
     *out = std::move(l);
     return true;
@@ -106,7 +105,7 @@ void writeHeader(LPBITMAPINFO info, const DibLayout& l, UINT usage) {
     h.biSizeImage = static_cast<DWORD>(l.stride * l.height);
     h.biPlanes = 1;
     if (l.bitCount <= 8) {
-        h.biClrUsed = (h.biClrUsed && h.biClrUsed < (1u << l.bitCount)) ? h.biClrUsed : 0;
+        h.biClrUsed = 0;
         uint8_t* table = base + l.headerSize;
         for (size_t i = 0; i < l.colors.size(); ++i) {
             if (usage == DIB_PAL_COLORS) {

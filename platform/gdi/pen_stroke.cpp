@@ -69,7 +69,7 @@ inline void PenStroke::plot(uint32_t* row, int x, unsigned step) {
             color = gap_;
         }
     }
-    row[x] = rop2_ == R2_COPYPEN ? color : applyRop2(rop2_, color, row[x] & kPixelMask);
+    row[x] = rop2_ == R2_COPYPEN ? color : mixIntoPixel(rop2_, color, row[x]);
 }
 
 void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
@@ -107,21 +107,23 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
         if (iFirst > iLast) continue;
         // The minor range the line covers over these steps must meet the clip rectangle.
         long long twoMajor = 2 * major;
-        // Minor offset of step i: floor((2*i*minor + major - 1) / (2*major)), the nearest
-        // pixel with halves toward the start.
+        // Minor offset of step i: floor((2*i*minor + bias) / (2*major)), the nearest pixel,
+        // a half going to the smaller coordinate whichever way the line runs (the diamond
+        // rule's top or left vertex).
+        const long long bias = minorStep > 0 ? major - 1 : major;
         long long offset, rem;
         if (iFirst < (1ll << 30) && minor < (1ll << 31)) {
-            long long acc = 2 * iFirst * minor + major - 1;
+            long long acc = 2 * iFirst * minor + bias;
             offset = acc / twoMajor;
             rem = acc % twoMajor;
         } else {
-            __int128 acc = (__int128)2 * iFirst * minor + major - 1;
+            __int128 acc = (__int128)2 * iFirst * minor + bias;
             offset = static_cast<long long>(acc / twoMajor);
             rem = static_cast<long long>(acc % twoMajor);
         }
         long long lastOffset = (iLast < (1ll << 30) && minor < (1ll << 31))
-                                   ? (2 * iLast * minor + major - 1) / twoMajor
-                                   : static_cast<long long>(((__int128)2 * iLast * minor + major - 1) / twoMajor);
+                                   ? (2 * iLast * minor + bias) / twoMajor
+                                   : static_cast<long long>(((__int128)2 * iLast * minor + bias) / twoMajor);
         long long lastMinor = minorStart + minorStep * lastOffset;
         long long firstMinor = minorStart + minorStep * offset;
         if (std::max(firstMinor, lastMinor) < minorLo || std::min(firstMinor, lastMinor) > minorHi) continue;

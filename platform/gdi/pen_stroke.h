@@ -3,7 +3,8 @@
 // Lines follow the platform's rule: the start point is drawn, the end point is not.
 // A one-pixel line steps along its major axis (x when |dx| >= |dy|); at each step
 // the pixel nearest the exact line is taken, and where the line passes exactly
-// half-way between two pixels the one nearer the start point's side is taken.
+// half-way between two pixels the upper (or left) one, so a line and its reverse
+// share their pixels but for the end points.
 #pragma once
 #include "gdi/raster.h"
 

@@ -70,7 +70,7 @@ void fillSurfaceRect(DeviceContext& dc, RECT r, const Paint& paint, int rop2) {
             for (int x = i.left; x < i.right; ++x) {
                 uint32_t src;
                 if (!paint.at(x, y, &src)) continue;
-                row[x] = applyRop2(rop2, src, row[x] & kPixelMask);
+                row[x] = rop2 == R2_COPYPEN ? src : mixIntoPixel(rop2, src, row[x]);
             }
         }
     }

@@ -56,13 +56,24 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!scope) return FALSE;
     DeviceContext& dc = scope.dc();
     RECT r = logicalToDeviceRect(dc, RECT{left, top, right, bottom});
-    if (r.right - r.left < 2 || r.bottom - r.top < 2) return TRUE;
+    if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
     Paint brush = brushPaint(dc, dc.state.brushObject.get());
     int rop2 = dc.state.rop2;
     if (penIsNull(dc)) {
         // Without a pen the figure is one pixel narrower and shorter.
         fillSurfaceRect(dc, toSurface(dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1}), brush, rop2);
         return TRUE;
+    }
+    const Pen& pen = *dc.state.penObject;
+    if ((pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME) {
+        // The wide pen's outer edge lies on the bounding rectangle; a rectangle narrower
+        // than the pen is all pen.
+        int inset = (pen.width == 0 ? 1 : std::max(1, dc.deviceLengthX(pen.width))) / 2;
+        if (r.right - r.left <= 2 * inset || r.bottom - r.top <= 2 * inset) {
+            fillSurfaceRect(dc, toSurface(dc, r), solidPaint(deviceColor(dc, penPixel(dc, pen))), rop2);
+            return TRUE;
+        }
+        r = RECT{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
     }
     fillSurfaceRect(dc, toSurface(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), brush, rop2);
     strokeClosed(dc, {POINT{r.left, r.top}, POINT{r.right - 1, r.top}, POINT{r.right - 1, r.bottom - 1},

@@ -1,6 +1,7 @@
 // DIBs: every depth, orientation and header size through CreateDIBitmap and back through
 // GetDIBits; run-length streams; DIB sections; and hostile headers that must fail cleanly.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include "dib_builder.h"
 #include "pixel_grid.h"
@@ -44,16 +45,25 @@ TEST_P(DibRoundTrip, CreateDIBitmapShowsThePictureAndGetDIBitsGivesTheSameBytes)
     SelectObject(mem, old);
     DeleteDC(mem);
 
+    // Room for the whole table: GetDIBits reads only the header's first six fields.
     std::vector<uint8_t> info = dibHeader(s);
+    size_t entrySize = s.headerSize == sizeof(BITMAPCOREHEADER) ? 3 : 4;
+    size_t room = s.headerSize + (s.bitCount <= 8 ? entrySize << s.bitCount : 0);
+    info.resize(std::max(info.size(), room), 0xEE);
     std::vector<uint8_t> bits(dib.bits.size() + 16, 0xEE);
     int lines = GetDIBits(screen.dc(), bm, 0, s.height, bits.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
                           DIB_RGB_COLORS);
     EXPECT_EQ(lines, s.height) << specName(s);
     bits.resize(dib.bits.size());
     EXPECT_EQ(bits, dib.bits) << specName(s);
-    if (s.headerSize != sizeof(BITMAPCOREHEADER))
-        reinterpret_cast<BITMAPINFOHEADER*>(dib.info.data())->biSizeImage = static_cast<DWORD>(dib.bits.size());
-    EXPECT_EQ(info, dib.info) << specName(s) << ": header with its image size, colour table as made";
+    if (s.headerSize != sizeof(BITMAPCOREHEADER)) {
+        auto* made = reinterpret_cast<BITMAPINFOHEADER*>(dib.info.data());
+        made->biSizeImage = static_cast<DWORD>(dib.bits.size());
+        made->biClrUsed = 0;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(info.begin(), info.begin() + dib.info.size()), dib.info)
+        << specName(s) << ": header with its image size and no colour count, colour table as made";
+    EXPECT_EQ(info.size(), room) << specName(s);
     DeleteObject(bm);
 }
 
@@ -128,17 +138,22 @@ TEST(Dib, GetDIBitsIntoAnUnpaddedImageSizeStillWritesPaddedRows) {
     EXPECT_EQ(bits[14], 10);
 }
 
-TEST(Dib, EightBitReadBackOfAColourBitmapUsesTheDefaultTableAndTheCallersCount) {
+TEST(Dib, EightBitReadBackOfAColourBitmapGivesTheWholeDefaultTableWhateverTheCallersCount) {
     Canvas c(2, 1, RGB(255, 0, 0));
     std::vector<uint8_t> info = dibHeader(DibSpec{2, 1, 8, false, 40, BI_RGB, 16});
-    std::fill(info.begin() + 40, info.end(), 0xAB);
+    info.resize(40 + 256 * 4, 0xAB);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    header->biClrImportant = 7;
     std::vector<uint8_t> bits(4, 0);
-    GetDIBits(c.dc(), static_cast<HBITMAP>(GetCurrentObject(c.dc(), OBJ_BITMAP)), 0, 1, bits.data(),
-              reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-    ASSERT_EQ(info.size(), 40u + 16 * 4) << "nothing written past the caller's table";
+    EXPECT_EQ(1, GetDIBits(c.dc(), static_cast<HBITMAP>(GetCurrentObject(c.dc(), OBJ_BITMAP)), 0, 1, bits.data(),
+                           reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS));
+    EXPECT_EQ(header->biClrUsed, 0u) << "the count is output only";
     const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(info.data() + 40);
+    int written = 0;
+    for (int i = 0; i < 256; ++i) written += table[i].rgbReserved == 0;
+    EXPECT_EQ(written, 256) << "every entry of the table written";
     const RGBQUAD& chosen = table[bits[0]];
-    EXPECT_EQ(RGB(chosen.rgbRed, chosen.rgbGreen, chosen.rgbBlue), RGB(128, 0, 0)) << "nearest of the first 16";
+    EXPECT_EQ(RGB(chosen.rgbRed, chosen.rgbGreen, chosen.rgbBlue), RGB(255, 0, 0)) << "found in the full table";
 }
 
 TEST(Dib, TopDown32BitSectionSharesItsMemoryWithDrawing) {

@@ -1,4 +1,4 @@
-// Lines: every octant with the end point left out, the tie rule, dashes, mix modes, wide pens.
+// Lines: every octant with the end point left out, the tie rule in both directions, dashes, mix modes, wide pens.
 #include <gtest/gtest.h>
 #include "pixel_grid.h"
 
@@ -56,11 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                  rows({".......", ".......", ".......", ".....x.", ".....x.", ".....x.", ".....x."})},
         LineCase{"diagonal", {0, 0}, {4, 4},
                  rows({"x......", ".x.....", "..x....", "...x...", ".......", ".......", "......."})},
-        // Exactly half-way between two rows the pixel on the start point's side is taken.
+        // Exactly half-way between two pixels the upper one (between rows) or the left one
+        // (between columns) is taken, whichever way the line runs.
         LineCase{"tie going right", {0, 0}, {4, 2},
                  rows({"xx.....", "..xx...", ".......", ".......", ".......", ".......", "......."})},
         LineCase{"tie going left", {4, 2}, {0, 0},
-                 rows({".......", ".xx....", "...xx..", ".......", ".......", ".......", "......."})},
+                 rows({".x.....", "..xx...", "....x..", ".......", ".......", ".......", "......."})},
+        LineCase{"tie going right and up", {0, 2}, {4, 0},
+                 rows({"...x...", ".xx....", "x......", ".......", ".......", ".......", "......."})},
+        LineCase{"tie going left and down", {4, 0}, {0, 2},
+                 rows({"...xx..", ".xx....", ".......", ".......", ".......", ".......", "......."})},
+        LineCase{"tie going down", {0, 0}, {2, 4},
+                 rows({"x......", "x......", ".x.....", ".x.....", ".......", ".......", "......."})},
+        LineCase{"tie going up", {2, 4}, {0, 0},
+                 rows({".......", "x......", ".x.....", ".x.....", "..x....", ".......", "......."})},
         LineCase{"zero length", {2, 2}, {2, 2},
                  rows({".......", ".......", ".......", ".......", ".......", ".......", "......."})},
         LineCase{"clipped at the canvas edges", {-3, 9}, {9, -3},
@@ -182,6 +191,40 @@ TEST(Lines, MixModesCombinePenAndDestination) {
         SelectObject(c.dc(), old);
         DeleteObject(p);
     }
+}
+
+// The byte above the colour in a 32-bpp DIB is the caller's: mixes change only the colour.
+TEST(Lines, MixModesKeepTheUnusedByteOfThirtyTwoBitPixels) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, 2, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    auto* px = static_cast<uint32_t*>(bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x33, 0x33, 0x33));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    struct Case {
+        int mode;
+        uint32_t expected;
+    } cases[] = {{R2_NOP, 0xAB55F00F}, {R2_XORPEN, 0xAB66C33C}, {R2_NOT, 0xABAA0FF0}, {R2_BLACK, 0xAB000000}};
+    for (const Case& c : cases) {
+        px[0] = px[1] = 0xAB55F00F;
+        SetROP2(dc, c.mode);
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 2, 0);
+        EXPECT_EQ(px[0], c.expected) << "mix mode " << c.mode << std::hex << " gave 0x" << px[0];
+        EXPECT_EQ(px[1], c.expected) << "mix mode " << c.mode << std::hex << " gave 0x" << px[1];
+    }
+    px[0] = 0xAB55F00F;
+    PatBlt(dc, 0, 0, 1, 1, DSTINVERT);
+    EXPECT_EQ(px[0], 0xABAA0FF0u) << "a pattern operation keeps it too";
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
 }
 
 TEST(Lines, XorTwiceRestoresTheRubberBand) {

@@ -60,6 +60,71 @@ TEST_F(ShapeTest, RectangleWithHollowBrushDrawsOnlyTheOutline) {
                                            "........."}));
 }
 
+TEST_F(ShapeTest, OnePixelWideOrHighRectangleIsAllOutline) {
+    EXPECT_TRUE(Rectangle(canvas_.dc(), 1, 1, 2, 6));
+    EXPECT_TRUE(Rectangle(canvas_.dc(), 3, 3, 8, 4));
+    EXPECT_TRUE(Rectangle(canvas_.dc(), 5, 1, 5, 3)) << "an empty one draws nothing";
+    EXPECT_EQ(canvas_.grid(kLegend), rows({".........",
+                                           ".x.......",
+                                           ".x.......",
+                                           ".x.xxxxx.",
+                                           ".x.......",
+                                           ".x.......",
+                                           "........."}));
+}
+
+TEST_F(ShapeTest, InsideFramePenKeepsAWideOutlineWithinTheRectangle) {
+    struct Case {
+        const char* name;
+        int style;
+        std::string expected;
+    } cases[] = {
+        {"inside frame", PS_INSIDEFRAME, rows({".........",
+                                               ".xxxxxxx.",
+                                               ".xxxxxxx.",
+                                               ".xxxxxxx.",
+                                               ".xxxxxxx.",
+                                               ".xxxxxxx.",
+                                               "........."})},
+        {"solid, centred on the edge", PS_SOLID, rows({"xxxxxxxxx",
+                                                        "xxxxxxxxx",
+                                                        "xxxxxxxxx",
+                                                        "xxxgggxxx",
+                                                        "xxxxxxxxx",
+                                                        "xxxxxxxxx",
+                                                        "xxxxxxxxx"})},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(9, 7);
+        HPEN pen = CreatePen(c.style, 3, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(canvas.dc(), pen);
+        HGDIOBJ oldBrush = SelectObject(canvas.dc(), grey_);
+        Rectangle(canvas.dc(), 1, 1, 8, 6);
+        EXPECT_EQ(canvas.grid(kLegend), c.expected) << c.name;
+        SelectObject(canvas.dc(), oldPen);
+        SelectObject(canvas.dc(), oldBrush);
+        DeleteObject(pen);
+    }
+    Canvas wide(11, 9);
+    HPEN pen = CreatePen(PS_INSIDEFRAME, 3, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(wide.dc(), pen);
+    HGDIOBJ oldBrush = SelectObject(wide.dc(), grey_);
+    Rectangle(wide.dc(), 1, 1, 10, 8);
+    EXPECT_EQ(wide.grid(kLegend), rows({"...........",
+                                        ".xxxxxxxxx.",
+                                        ".xxxxxxxxx.",
+                                        ".xxxxxxxxx.",
+                                        ".xxxgggxxx.",
+                                        ".xxxxxxxxx.",
+                                        ".xxxxxxxxx.",
+                                        ".xxxxxxxxx.",
+                                        "..........."}))
+        << "the brush shows within the pen";
+    SelectObject(wide.dc(), oldPen);
+    SelectObject(wide.dc(), oldBrush);
+    DeleteObject(pen);
+}
+
 TEST_F(ShapeTest, EllipseFitsItsBoundingBox) {
     Ellipse(canvas_.dc(), 0, 0, 9, 7);
     EXPECT_EQ(canvas_.grid(kLegend), rows({"..xxxxx..",
@@ -124,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
     Gdi, HatchBrushes,
     testing::Values(
         HatchCase{"horizontal", HS_HORIZONTAL,
-                  rows({"........", "........", "........", "........", "........", "........", "........",
-                        "xxxxxxxx"})},
+                  rows({"........", "........", "........", "xxxxxxxx", "........", "........", "........",
+                        "........"})},
         HatchCase{"vertical", HS_VERTICAL,
-                  rows({".......x", ".......x", ".......x", ".......x", ".......x", ".......x", ".......x",
-                        ".......x"})},
+                  rows({"....x...", "....x...", "....x...", "....x...", "....x...", "....x...", "....x...",
+                        "....x..."})},
         HatchCase{"fdiagonal", HS_FDIAGONAL,
                   rows({"x.......", ".x......", "..x.....", "...x....", "....x...", ".....x..", "......x.",
                         ".......x"})},
@@ -136,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                   rows({".......x", "......x.", ".....x..", "....x...", "...x....", "..x.....", ".x......",
                         "x......."})},
         HatchCase{"cross", HS_CROSS,
-                  rows({".......x", ".......x", ".......x", ".......x", ".......x", ".......x", ".......x",
-                        "xxxxxxxx"})},
+                  rows({"....x...", "....x...", "....x...", "xxxxxxxx", "....x...", "....x...", "....x...",
+                        "....x..."})},
         HatchCase{"diagcross", HS_DIAGCROSS,
                   rows({"x......x", ".x....x.", "..x..x..", "...xx...", "...xx...", "..x..x..", ".x....x.",
                         "x......x"})}),
