@@ -279,7 +279,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-        return 0;  // the controls' own colours
+        return DefWindowProcA(dialog, msg, wParam, lParam);  // the system's colours
     case WM_ACTIVATE:
         if (s && LOWORD(wParam) == WA_INACTIVE) {
             HWND f = GetFocus();

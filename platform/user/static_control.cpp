@@ -16,21 +16,14 @@ StateMap<StaticState>& states() {
 
 UINT kindOf(HWND hwnd) { return static_cast<UINT>(GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK; }
 
-// The brush the parent chooses, else the class's own background: an answer that is
-// only what the default procedure gives counts as no choice.
+// The brush the parent answers WM_CTLCOLORSTATIC with, else the face colour the default
+// procedure gives. The class brush plays no part: a label is painted, never erased.
 HBRUSH background(HWND hwnd, HDC dc) {
     HWND parent = GetParent(hwnd);
     LRESULT b = parent ? SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                       reinterpret_cast<LPARAM>(hwnd))
                        : 0;
-    LRESULT plain = parent ? DefWindowProcA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                            reinterpret_cast<LPARAM>(hwnd))
-                           : 0;
-    if (b && b != plain) return reinterpret_cast<HBRUSH>(b);
-    HBRUSH cls = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(GetClassLongA(hwnd, GCL_HBRBACKGROUND)));
-    if (reinterpret_cast<ULONG_PTR>(cls) > 0 && reinterpret_cast<ULONG_PTR>(cls) <= 31)
-        return GetSysColorBrush(static_cast<int>(reinterpret_cast<ULONG_PTR>(cls)) - 1);
-    return cls ? cls : GetSysColorBrush(COLOR_BTNFACE);
+    return b ? reinterpret_cast<HBRUSH>(b) : GetSysColorBrush(COLOR_3DFACE);
 }
 
 void paintImage(HWND hwnd, HDC dc, const RECT& rc, StaticState& s, UINT kind) {

@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "automation/automation.h"
 #include "message_recorder.h"
+#include "surface_grid.h"
 #include "ui_driver.h"
 
 using testsupport::MessageRecorder;
@@ -146,6 +148,35 @@ TEST_F(Dialogs, ArrowsMoveWithinAGroupAndMnemonicsReachLabelledFields) {
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0], 1018) << "down from Windowed to Fullscreen";
     EXPECT_EQ(focus[1], 1004) << "Alt+R: the field after \"&Resolution:\"";
+}
+
+// Labels take the brush of WM_CTLCOLORSTATIC, which nobody answers here: the face colour,
+// not the STATIC class brush the program's own labels set.
+TEST_F(Dialogs, LabelsShowTheFaceColourWhateverTheStaticClassBrush) {
+    HWND d = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(150), owner, RecordingProc,
+                                reinterpret_cast<LPARAM>(owner));
+    ASSERT_NE(d, nullptr);
+    HBRUSH blue = CreateSolidBrush(RGB(133, 140, 180));
+    std::vector<HWND> labels;
+    for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = "";
+        GetClassNameA(child, cls, sizeof cls);
+        if (strcasecmp(cls, "STATIC") == 0) labels.push_back(child);
+    }
+    ASSERT_FALSE(labels.empty());
+    LONG_PTR classBrush = SetClassLongPtrA(labels[0], GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(blue));
+    InvalidateRect(d, nullptr, TRUE);
+    UpdateWindow(d);
+    for (HWND label : labels) {
+        RECT r;
+        GetClientRect(label, &r);
+        if (r.right < 2 || r.bottom < 2) continue;
+        EXPECT_EQ(testsupport::clientPixel(label, r.right - 1, r.bottom - 1), 0xC0C0C0u)
+            << "label " << GetDlgCtrlID(label) << ": COLOR_3DFACE";
+    }
+    SetClassLongPtrA(labels[0], GCLP_HBRBACKGROUND, classBrush);
+    DestroyWindow(d);
+    DeleteObject(blue);
 }
 
 TEST_F(Dialogs, ItemHelpersByIdAndModelessDialogs) {

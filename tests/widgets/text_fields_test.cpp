@@ -62,13 +62,16 @@ TEST_F(ControlsTest, LabelVariantsMakeTheirWindowsAndEntries) {
     }
 }
 
-TEST_F(ControlsTest, TheFirstLabelShadesEveryLaterStaticControl) {
+// The first label gives the whole STATIC class its brush, but a static paints with the
+// brush of WM_CTLCOLORSTATIC, which the frame leaves to the default: the face colour.
+TEST_F(ControlsTest, TheFirstLabelSetsTheStaticClassBrushThatPaintingDoesNotUse) {
     Static label;
     label.create(frame, instance(), 0, 0, 40, 20, "", true);
     HWND later = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 100, 100, 30, 20, frame, nullptr,
                                  instance(), nullptr);
     UpdateWindow(later);
-    EXPECT_EQ(testsupport::clientPixel(later, 28, 18), 0x858CB4u) << "RGB(133, 140, 180)";
+    EXPECT_EQ(GetClassLongPtrA(later, GCLP_HBRBACKGROUND), reinterpret_cast<ULONG_PTR>(labelBackgroundBrush()));
+    EXPECT_EQ(testsupport::clientPixel(later, 28, 18), 0xC0C0C0u) << "COLOR_3DFACE";
 }
 
 TEST_F(ControlsTest, LabelFontsAndTheClassBrushAreMadeOnce) {
