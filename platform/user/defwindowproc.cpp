@@ -33,9 +33,11 @@ LRESULT onWindowPosChanging(Window* w, WINDOWPOS* wp) {
 LRESULT onWindowPosChanged(Window* w, const WINDOWPOS* wp) {
     if (!wp) return 0;
     HWND hwnd = w->hwnd;
-    if (!(wp->flags & kNoClientMove)) send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
+    bool owed = w->sizeMoveOwed;
+    w->sizeMoveOwed = false;
+    if (owed || !(wp->flags & kNoClientMove)) send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
     if (!(w = findWindow(hwnd))) return 0;
-    if (!(wp->flags & kNoClientSize)) {
+    if (owed || !(wp->flags & kNoClientSize)) {
         WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
         send(hwnd, WM_SIZE, kind, MAKELONG(w->client.right - w->client.left, w->client.bottom - w->client.top));
     }

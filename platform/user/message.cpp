@@ -95,8 +95,7 @@ bool MessageQueue::takeTimer(MSG* msg, HWND filter, UINT first, UINT last, bool 
 bool MessageQueue::take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     if (takePosted(msg, filter, first, last, remove)) return true;
     if (takeInput(msg, filter, first, last, remove)) return true;
-    if (takePaint(msg, filter, first, last)) return true;
-    if (takeTimer(msg, filter, first, last, remove)) return true;
+    // The quit comes once the posted messages are gone, before anything made on demand.
     if (quit_) {
         *msg = MSG{};
         msg->message = WM_QUIT;
@@ -105,6 +104,8 @@ bool MessageQueue::take(MSG* msg, HWND filter, UINT first, UINT last, bool remov
         if (remove) quit_ = false;
         return true;
     }
+    if (takePaint(msg, filter, first, last)) return true;
+    if (takeTimer(msg, filter, first, last, remove)) return true;
     return false;
 }
 

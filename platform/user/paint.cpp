@@ -95,6 +95,18 @@ void invalidate(Window* w, const RECT* rect, bool erase, bool children) {
     }
 }
 
+void eraseShownTree(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w || !reallyVisible(w)) return;
+    paintFrameIfDirty(w);
+    if (!(w = findWindow(hwnd))) return;
+    eraseNow(w);
+    if (!(w = findWindow(hwnd))) return;
+    std::vector<HWND> children = w->children;
+    for (HWND c : children) eraseShownTree(c);
+    surfaceChanged(hwnd);
+}
+
 void invalidateFrame(Window* w) {
     if (hasFrame(w)) w->frameDirty = true;
 }
@@ -252,7 +264,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     }
     paintFrameIfDirty(w);
     if (!(w = findWindow(hwnd))) return nullptr;
-    RECT clip = w->update.bounds();
+    // What was invalidated before the window shrank lies partly outside it now.
+    RECT clip = rectIntersect(w->update.bounds(), clientBox(w));
+    if (rectEmpty(clip)) clip = RECT{0, 0, 0, 0};
     bool erase = w->erasePending;
     w->update.clear();
     w->erasePending = false;

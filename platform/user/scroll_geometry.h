@@ -6,7 +6,7 @@ namespace plat::user::controls {
 
 struct ScrollValues {
     int min = 0;
-    int max = 100;
+    int max = 0;
     UINT page = 0;
     int pos = 0;
     int trackPos = 0;

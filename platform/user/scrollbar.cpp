@@ -64,10 +64,10 @@ int applyInfo(ScrollValues& v, const SCROLLINFO& info) {
         v.min = info.nMin;
         v.max = info.nMax;
     }
-    if (info.fMask & SIF_PAGE) {
-        long long range = static_cast<long long>(v.max) - v.min + 1;
-        v.page = static_cast<UINT>(std::min<long long>(info.nPage, range > 0 ? range : 0));
-    }
+    if (info.fMask & SIF_PAGE) v.page = info.nPage;
+    // The page never exceeds the range, whichever of the two changed.
+    long long range = static_cast<long long>(v.max) - v.min + 1;
+    v.page = static_cast<UINT>(std::min<long long>(v.page, range > 0 ? range : 0));
     if (info.fMask & SIF_POS) v.pos = info.nPos;
     v.pos = clampPos(v, v.pos);
     if (!v.tracking) v.trackPos = v.pos;
@@ -226,7 +226,13 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 ScrollValues* windowBar(HWND hwnd, int bar) {
     if (!IsWindow(hwnd) || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
-    return &windowBars()[{handleValue(hwnd), bar}];
+    auto key = std::make_pair(handleValue(hwnd), bar);
+    auto found = windowBars().find(key);
+    if (found != windowBars().end()) return &found->second;
+    // A window made with the bar's style starts at 0..100, one without at 0..0.
+    ScrollValues fresh;
+    if (GetWindowLongA(hwnd, GWL_STYLE) & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) fresh.max = 100;
+    return &windowBars().emplace(key, fresh).first->second;
 }
 
 }  // namespace

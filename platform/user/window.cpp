@@ -312,11 +312,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
     if (!(w = findWindow(hwnd))) return nullptr;
-    send(hwnd, WM_SIZE, SIZE_RESTORED,
-         MAKELONG(w->client.right - w->client.left, w->client.bottom - w->client.top));
-    if (!(w = findWindow(hwnd))) return nullptr;
-    send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
-    if (!(w = findWindow(hwnd))) return nullptr;
+    if (!child && (style & WS_VISIBLE)) {
+        w->sizeMoveOwed = true;
+    } else {
+        send(hwnd, WM_SIZE, SIZE_RESTORED,
+             MAKELONG(w->client.right - w->client.left, w->client.bottom - w->client.top));
+        if (!(w = findWindow(hwnd))) return nullptr;
+        send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
+        if (!(w = findWindow(hwnd))) return nullptr;
+    }
 
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY)) notifyParents(w, MAKEWPARAM(WM_CREATE, w->id), reinterpret_cast<LPARAM>(hwnd));
     if (!findWindow(hwnd)) return nullptr;

@@ -49,6 +49,45 @@ void moveInZOrder(Window* w, HWND insertAfter) {
 LONG width(const RECT& r) { return r.right - r.left; }
 LONG height(const RECT& r) { return r.bottom - r.top; }
 
+// After a size change: the whole client area when the class asks for it (CS_HREDRAW for a
+// new width, CS_VREDRAW for a new height), else only what the window gained; a window that
+// shrinks keeps its pixels.
+void invalidateResizedClient(Window* w, const RECT& oldClient) {
+    UINT classStyle = w->cls ? w->cls->style : 0;
+    bool newWidth = width(w->client) != width(oldClient), newHeight = height(w->client) != height(oldClient);
+    if (((classStyle & CS_HREDRAW) && newWidth) || ((classStyle & CS_VREDRAW) && newHeight)) {
+        invalidate(w, nullptr, true, true);
+        return;
+    }
+    RECT right{width(oldClient), 0, width(w->client), height(w->client)};
+    RECT below{0, height(oldClient), width(w->client), height(w->client)};
+    if (!rectEmpty(right)) invalidate(w, &right, true, true);
+    if (!rectEmpty(below)) invalidate(w, &below, true, true);
+}
+
+// The client rectangle a WM_NCCALCSIZE answered, kept within the window.
+RECT clampedClient(const Window* w, RECT c) {
+    c.left = std::clamp(c.left, w->rect.left, w->rect.right);
+    c.right = std::clamp(c.right, c.left, w->rect.right);
+    c.top = std::clamp(c.top, w->rect.top, w->rect.bottom);
+    c.bottom = std::clamp(c.bottom, c.top, w->rect.bottom);
+    return c;
+}
+
+// WM_NCCALCSIZE for a window that exists: the new window rectangle, the old one and the
+// old client rectangle in; the new client rectangle out.
+void recalcClientOfMoved(Window* w, const RECT& oldRect, const RECT& oldClient, WINDOWPOS* wp) {
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = w->rect;
+    params.rgrc[1] = oldRect;
+    params.rgrc[2] = oldClient;
+    params.lppos = wp;
+    HWND hwnd = w->hwnd;
+    send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    if (!(w = findWindow(hwnd))) return;
+    w->client = clampedClient(w, params.rgrc[0]);
+}
+
 }  // namespace
 
 RECT frameInsets(DWORD style, DWORD exStyle, bool menu) {
@@ -82,17 +121,11 @@ RECT defaultClientFor(const Window* w, const RECT& windowRect) {
 }
 
 void recalcClient(Window* w) {
-    NCCALCSIZE_PARAMS params{};
-    params.rgrc[0] = w->rect;
+    RECT r = w->rect;
     HWND hwnd = w->hwnd;
-    send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&params.rgrc[0]));
+    send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
     if (!(w = findWindow(hwnd))) return;
-    RECT c = params.rgrc[0];
-    c.left = std::clamp(c.left, w->rect.left, w->rect.right);
-    c.right = std::clamp(c.right, c.left, w->rect.right);
-    c.top = std::clamp(c.top, w->rect.top, w->rect.bottom);
-    c.bottom = std::clamp(c.bottom, c.top, w->rect.bottom);
-    w->client = c;
+    w->client = clampedClient(w, r);
 }
 
 MINMAXINFO defaultMinMaxInfo(const Window* w) {
@@ -147,7 +180,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 
     w->rect = newRect;
     if (sized || (flags & SWP_FRAMECHANGED)) {
-        recalcClient(w);
+        recalcClientOfMoved(w, oldRect, oldClient, &wp);
         if (!(w = findWindow(hwnd))) return FALSE;
     } else {
         w->client = rectOffset(oldClient, newRect.left - oldRect.left, newRect.top - oldRect.top);
@@ -161,22 +194,34 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 
     if (!(flags & SWP_NOREDRAW)) {
         bool changed = moved || sized || zChange || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+        bool redrawAll = (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) != 0;
         if (!isTopLevel(w)) {
             // Children share their top-level window's pixels: what they covered must be redrawn.
             if (wasVisible && changed && (moved || sized || (flags & SWP_HIDEWINDOW)))
                 exposeParentArea(findWindow(w->parent), oldRect);
-            if (nowVisible && changed) {
-                invalidateFrame(w);
-                invalidate(w, nullptr, true, true);
-            }
-        } else if (nowVisible && (sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
+            redrawAll = redrawAll || moved || zChange;
+        }
+        if (nowVisible && (redrawAll || sized)) {
             invalidateFrame(w);
-            invalidate(w, nullptr, true, true);
+            if (redrawAll) invalidate(w, nullptr, true, true);
+            else invalidateResizedClient(w, oldClient);
         }
     }
 
+    // What the change invalidated is erased now, not at the next paint: a window that
+    // presents its own pixels (the Direct3D view) is not wiped after it drew.
+    if (!(flags & (SWP_NOREDRAW | SWP_DEFERERASE)) && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
+        HWND parent = isTopLevel(w) ? nullptr : w->parent;
+        eraseShownTree(hwnd);
+        if (parent && wasVisible && (moved || sized)) eraseShownTree(parent);
+        if (!(w = findWindow(hwnd))) return TRUE;
+    }
     if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && isTopLevel(w) && !(w->style & WS_CHILD))
         activateWindow(hwnd, WA_ACTIVE);
+    if ((moved || sized) && (w = findWindow(hwnd)) && (w->style & WS_CHILD) && !isTopLevel(w)) {
+        send(hwnd, WM_CHILDACTIVATE, 0, 0);
+        if (!(w = findWindow(hwnd))) return TRUE;
+    }
     if ((flags & SWP_HIDEWINDOW)) {
         hiddenWindow(w);
         if (!(w = findWindow(hwnd))) return TRUE;

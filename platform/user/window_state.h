@@ -52,6 +52,7 @@ struct Window {
     bool internalPaint = false;
     bool destroying = false;
     bool created = false;  // WM_NCCREATE accepted
+    bool sizeMoveOwed = false;  // created visible: WM_SIZE and WM_MOVE come with the show
     RECT normalRect{};     // placement before minimise or maximise
 
     // Top-level windows own the pixels of their whole tree.
@@ -107,6 +108,9 @@ void recalcClient(Window* w);
 // Painting bookkeeping (paint.cpp).
 void invalidate(Window* w, const RECT* clientRect, bool erase, bool children);
 void invalidateFrame(Window* w);
+// A window just shown, moved or sized gets its frame drawn and its invalid background
+// erased at once (its children with it), before any WM_PAINT.
+void eraseShownTree(HWND hwnd);
 void exposeParentArea(Window* parent, const RECT& areaInParentClient);
 Window* nextWindowToPaint(HWND filter);
 void presentDirtySurfaces();

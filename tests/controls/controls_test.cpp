@@ -145,9 +145,10 @@ TEST_F(Controls, StaticTextAndClassBackground) {
     HWND later = make("STATIC", SS_LEFT, 10, 40, 120, 20, 6, "");
     UpdateWindow(later);
     HDC dc = GetDC(later);
-    EXPECT_EQ(GetPixel(dc, 60, 10), RGB(133, 140, 180)) << "every static erases with the class brush";
+    EXPECT_EQ(GetPixel(dc, 60, 10), GetSysColor(COLOR_3DFACE)) << "unanswered WM_CTLCOLORSTATIC: the face colour";
     ReleaseDC(later, dc);
     SetClassLongPtrA(s, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(COLOR_BTNFACE + 1));
+    DeleteObject(blue);
 }
 
 // ---- edits
@@ -391,6 +392,37 @@ TEST_F(Controls, ScrollRangesPositionsAndInfo) {
     EXPECT_EQ(got.nPage, 100u);
     EXPECT_EQ(got.nPos, 251);
     EXPECT_EQ(got.nTrackPos, 251);
+}
+
+TEST_F(Controls, ScrollRangesStartEmptyButForAWindowsOwnStyledBars) {
+    HWND control = make("SCROLLBAR", SBS_HORZ, 10, 250, 200, 16, 52);
+    HWND plain = make("STATIC", 0, 10, 10, 50, 50, 53);
+    HWND styled = make("STATIC", WS_VSCROLL, 70, 10, 50, 50, 54);
+    struct Case {
+        const char* name;
+        HWND hwnd;
+        int bar;
+        int max;
+    } cases[] = {{"scroll-bar control", control, SB_CTL, 0},
+                 {"window without WS_HSCROLL", plain, SB_HORZ, 0},
+                 {"window without WS_VSCROLL", plain, SB_VERT, 0},
+                 {"window with WS_VSCROLL", styled, SB_VERT, 100}};
+    for (const Case& c : cases) {
+        int lo = -1, hi = -1;
+        GetScrollRange(c.hwnd, c.bar, &lo, &hi);
+        EXPECT_EQ(lo, 0) << c.name;
+        EXPECT_EQ(hi, c.max) << c.name;
+    }
+    for (int bar : {SB_CTL, SB_VERT}) {
+        HWND hwnd = bar == SB_CTL ? control : styled;
+        SCROLLINFO wide{sizeof wide, SIF_RANGE | SIF_PAGE, 0, 99, 50, 0, 0};
+        SetScrollInfo(hwnd, bar, &wide, FALSE);
+        SCROLLINFO narrower{sizeof narrower, SIF_RANGE, 10, 29, 0, 0, 0};
+        SetScrollInfo(hwnd, bar, &narrower, FALSE);
+        SCROLLINFO got{sizeof got, SIF_ALL};
+        GetScrollInfo(hwnd, bar, &got);
+        EXPECT_EQ(got.nPage, 20u) << "bar " << bar << ": the page shrinks with the range to max - min + 1";
+    }
 }
 
 TEST_F(Controls, ScrollBarActionsSendCodesAndEndScroll) {

@@ -136,6 +136,67 @@ TEST_F(PaintTest, SiblingsBelowAreClippedAndParentsKeepOffTheirChildren) {
     EXPECT_EQ(clientGrid(parent, RECT{0, 0, 8, 5}, kLegend), expected);
 }
 
+// Without CS_HREDRAW or CS_VREDRAW a resized window keeps what it shows: a shrink asks for
+// no paint and a growth only for the new strips; with them the whole client area is painted.
+TEST_F(PaintTest, ResizingRepaintsOnlyWhatTheClassStylesAsk) {
+    rec.registerClass("Redrawn", CS_HREDRAW | CS_VREDRAW, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    struct Case {
+        const char* name;
+        const char* cls;
+        int width, height;
+        bool painted;
+        RECT rcPaint;
+    } cases[] = {
+        {"shrink, no redraw styles", "White", 30, 20, false, {}},
+        {"grow wider, no redraw styles", "White", 50, 30, true, {40, 0, 50, 30}},
+        {"grow both ways, no redraw styles", "White", 50, 40, true, {0, 0, 50, 40}},
+        {"shrink, redraw styles", "Redrawn", 30, 20, true, {0, 0, 30, 20}},
+    };
+    for (const Case& c : cases) {
+        HWND w = popup(c.cls, 0, 40, 30);
+        int paints = 0;
+        RECT seen{};
+        rec.setHandler([&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT || h != w) return std::nullopt;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            ++paints;
+            seen = ps.rcPaint;
+            EndPaint(h, &ps);
+            return 0;
+        });
+        MoveWindow(w, 0, 0, c.width, c.height, TRUE);
+        MessageRecorder::pump();
+        EXPECT_EQ(paints > 0, c.painted) << c.name;
+        if (c.painted) {
+            // Two strips are painted as their bounding box.
+            EXPECT_TRUE(EqualRect(&seen, &c.rcPaint)) << c.name << ": rcPaint " << seen.left << "," << seen.top
+                                                      << "-" << seen.right << "," << seen.bottom;
+        }
+        rec.setHandler(nullptr);
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(PaintTest, PaintAreaInvalidatedBeforeAShrinkIsClippedToTheClientArea) {
+    HWND w = popup("White", 0, 40, 30);
+    RECT seen{};
+    rec.setHandler([&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT || h != w) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        seen = ps.rcPaint;
+        EndPaint(h, &ps);
+        return 0;
+    });
+    RECT corner{20, 10, 40, 30};
+    InvalidateRect(w, &corner, FALSE);
+    MoveWindow(w, 0, 0, 30, 20, TRUE);
+    UpdateWindow(w);
+    const RECT clipped{20, 10, 30, 20};
+    EXPECT_TRUE(EqualRect(&seen, &clipped)) << seen.left << "," << seen.top << "-" << seen.right << "," << seen.bottom;
+}
+
 TEST_F(PaintTest, MovingAChildRepaintsWhatItUncovered) {
     HWND parent = popup("White", WS_CLIPCHILDREN, 6, 2);
     HWND child = rec.createChild("Red", parent, WS_VISIBLE, 0, 0, 2, 2);

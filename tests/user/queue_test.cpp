@@ -32,7 +32,7 @@ protected:
     HWND hwnd = nullptr;
 };
 
-TEST_F(QueueTest, PostedThenInputThenPaintThenTimerThenQuit) {
+TEST_F(QueueTest, PostedThenInputThenQuitBeforePaintAndTimer) {
     PostQuitMessage(3);
     InvalidateRect(hwnd, nullptr, TRUE);
     SetFocus(hwnd);
@@ -41,7 +41,7 @@ TEST_F(QueueTest, PostedThenInputThenPaintThenTimerThenQuit) {
     PostMessageA(hwnd, WM_USER + 2, 0, 0);
     SetTimer(hwnd, 7, 10, nullptr);
     Sleep(20);
-    std::vector<UINT> expected = {WM_USER + 1, WM_USER + 2, WM_KEYDOWN, WM_PAINT, WM_TIMER, WM_QUIT};
+    std::vector<UINT> expected = {WM_USER + 1, WM_USER + 2, WM_KEYDOWN, WM_QUIT};
     auto got = takeAll();
     EXPECT_EQ(got, expected) << messageList(got);
 }

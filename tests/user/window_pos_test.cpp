@@ -8,7 +8,7 @@ using testsupport::messageList;
 
 namespace {
 
-const std::vector<UINT> kPosMessages = {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE,
+const std::vector<UINT> kPosMessages = {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_CHILDACTIVATE,
                                         WM_WINDOWPOSCHANGED,  WM_MOVE,          WM_SIZE};
 
 struct PosCase {
@@ -46,21 +46,76 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SetWindowPosMessages,
     ::testing::Values(
         PosCase{"move", 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER,
-                {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}, {30, 40, 130, 90}},
+                {WM_WINDOWPOSCHANGING, WM_CHILDACTIVATE, WM_WINDOWPOSCHANGED, WM_MOVE}, {30, 40, 130, 90}},
         PosCase{"size", 0, 0, 60, 70, SWP_NOMOVE | SWP_NOZORDER,
-                {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}, {10, 20, 70, 90}},
+                {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_CHILDACTIVATE, WM_WINDOWPOSCHANGED, WM_SIZE},
+                {10, 20, 70, 90}},
         PosCase{"move and size", 1, 2, 3, 4, SWP_NOZORDER,
-                {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, {1, 2, 4, 6}},
+                {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_CHILDACTIVATE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE},
+                {1, 2, 4, 6}},
         PosCase{"nothing changes", 10, 20, 100, 50, SWP_NOZORDER,
                 {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}, {10, 20, 110, 70}},
         PosCase{"no changing message", 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING,
-                {WM_WINDOWPOSCHANGED, WM_MOVE}, {5, 5, 105, 55}}),
+                {WM_CHILDACTIVATE, WM_WINDOWPOSCHANGED, WM_MOVE}, {5, 5, 105, 55}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// A window that exists is asked for its client area with the new and old rectangles.
+TEST(WindowPos, SizingAnExistingWindowSendsTheFullCalcSizeParameters) {
+    MessageRecorder rec;
+    rec.registerClass("PosWin");
+    HWND top = rec.createTop("PosWin", "t", WS_OVERLAPPEDWINDOW, 50, 60, 300, 200);
+    RECT oldWindow, oldClient;
+    GetWindowRect(top, &oldWindow);
+    GetClientRect(top, &oldClient);
+    MapWindowPoints(top, nullptr, reinterpret_cast<POINT*>(&oldClient), 2);
+    struct Seen {
+        WPARAM wParam = 99;
+        RECT proposed{}, previous{}, previousClient{};
+        bool hasPos = false;
+    } seen;
+    rec.setHandler([&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m != WM_NCCALCSIZE || h != top) return std::nullopt;
+        seen.wParam = w;
+        if (w) {
+            auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(l);
+            seen.proposed = p->rgrc[0];
+            seen.previous = p->rgrc[1];
+            seen.previousClient = p->rgrc[2];
+            seen.hasPos = p->lppos && p->lppos->hwnd == top && p->lppos->cx == 320;
+        }
+        return DefWindowProcA(h, m, w, l);
+    });
+    MoveWindow(top, 40, 30, 320, 240, FALSE);
+    EXPECT_EQ(seen.wParam, static_cast<WPARAM>(TRUE));
+    const RECT proposed{40, 30, 360, 270};
+    EXPECT_TRUE(EqualRect(&seen.proposed, &proposed));
+    EXPECT_TRUE(EqualRect(&seen.previous, &oldWindow));
+    EXPECT_TRUE(EqualRect(&seen.previousClient, &oldClient));
+    EXPECT_TRUE(seen.hasPos);
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right - client.left, oldClient.right - oldClient.left + 20) << "the default answer stands";
+}
+
+TEST(WindowPos, TopLevelCreatedVisibleHearsItsSizeAfterTheShow) {
+    MessageRecorder rec;
+    rec.registerClass("PosWin");
+    HWND top = rec.createTop("PosWin", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+    auto got = rec.messagesTo(top, {WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
+    std::vector<UINT> expected = {WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    EXPECT_EQ(got, expected) << messageList(got);
+    HWND hidden = rec.createTop("PosWin", "h", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
+    rec.clear();
+    ShowWindow(hidden, SW_SHOW);
+    got = rec.messagesTo(hidden, {WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
+    expected = {WM_SHOWWINDOW, WM_WINDOWPOSCHANGED};
+    EXPECT_EQ(got, expected) << "sized at creation already: " << messageList(got);
+}
 
 TEST(WindowPos, MinimumTrackingSizeHoldsTheFrame) {
     MessageRecorder rec;
