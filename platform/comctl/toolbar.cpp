@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "commctrl.h"
@@ -237,15 +238,174 @@ void forgetToolbar(HWND toolbar, HWND parent) {
     v.erase(std::remove(v.begin(), v.end(), toolbar), v.end());
 }
 
+LRESULT onButtonDown(HWND hwnd, ToolbarState& s, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    int i = hitButton(hwnd, s, p);
+    if (i < 0 || !(s.buttons[i].data.fsState & TBSTATE_ENABLED)) return 0;
+    s.pressed = i;
+    s.pressedInside = true;
+    SetCapture(hwnd);
+    redraw(hwnd);
+    return 0;
+}
+
+LRESULT onMouseMove(HWND hwnd, ToolbarState& s, LPARAM lParam) {
+    if (s.pressed < 0) return 0;
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT r = buttonRect(hwnd, s, s.pressed);
+    bool inside = PtInRect(&r, p) != FALSE;
+    if (inside != s.pressedInside) {
+        s.pressedInside = inside;
+        redraw(hwnd);
+    }
+    return 0;
+}
+
+// A release over the pressed button clicks it; a lost capture only lets go.
+LRESULT onRelease(HWND hwnd, ToolbarState& s, bool released) {
+    if (s.pressed < 0) return 0;
+    int i = s.pressed;
+    bool fire = released && s.pressedInside;
+    s.pressed = -1;
+    s.pressedInside = false;
+    if (released) ReleaseCapture();
+    if (fire && i < static_cast<int>(s.buttons.size())) {
+        TBBUTTON& b = s.buttons[i].data;
+        if ((b.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) setChecked(s, i, true);
+        else if (b.fsStyle & TBSTYLE_CHECK) setChecked(s, i, !(b.fsState & TBSTATE_CHECKED));
+        redraw(hwnd);
+        if (HWND parent = GetParent(hwnd))
+            SendMessageA(parent, WM_COMMAND, MAKEWPARAM(b.idCommand, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+    } else {
+        redraw(hwnd);
+    }
+    return 0;
+}
+
+LRESULT onAddBitmap(ToolbarState& s, WPARAM count, const TBADDBITMAP* add) {
+    if (!add) return -1;
+    int first = 0;
+    for (int c : s.imageCounts) first += c;
+    HBITMAP bmp = add->hInst ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID)) : reinterpret_cast<HBITMAP>(add->nID);
+    s.images.push_back(bmp);
+    s.imageCounts.push_back(static_cast<int>(count));
+    return first;
+}
+
+// TB_ messages about sizes, images and the list of buttons.
+std::optional<LRESULT> onLayoutMessage(HWND hwnd, ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case TB_BUTTONSTRUCTSIZE:
+        s.structSize = static_cast<UINT>(wParam) >= sizeof(TBBUTTON) ? static_cast<UINT>(wParam) : sizeof(TBBUTTON);
+        return 0;
+    case TB_SETBITMAPSIZE:
+        if (LOWORD(lParam)) s.bitmapSize.cx = LOWORD(lParam);
+        if (HIWORD(lParam)) s.bitmapSize.cy = HIWORD(lParam);
+        s.buttonSize.cx = std::max<LONG>(s.buttonSize.cx, s.bitmapSize.cx + 7);
+        s.buttonSize.cy = std::max<LONG>(s.buttonSize.cy, s.bitmapSize.cy + 7);
+        return TRUE;
+    case TB_SETBUTTONSIZE:
+        if (LOWORD(lParam)) s.buttonSize.cx = LOWORD(lParam);
+        if (HIWORD(lParam)) s.buttonSize.cy = HIWORD(lParam);
+        placeAtTop(hwnd, s);
+        return TRUE;
+    case TB_ADDBITMAP: return onAddBitmap(s, wParam, reinterpret_cast<const TBADDBITMAP*>(lParam));
+    case TB_ADDBUTTONSA:
+        addButtons(s, static_cast<int>(s.buttons.size()), reinterpret_cast<const TBBUTTON*>(lParam),
+                   static_cast<int>(wParam));
+        redraw(hwnd);
+        return TRUE;
+    case TB_INSERTBUTTONA:
+        addButtons(s, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam), 1);
+        redraw(hwnd);
+        return TRUE;
+    case TB_DELETEBUTTON:
+        if (wParam >= s.buttons.size()) return FALSE;
+        s.buttons.erase(s.buttons.begin() + static_cast<long>(wParam));
+        redraw(hwnd);
+        return TRUE;
+    case TB_GETBUTTON:
+        if (wParam >= s.buttons.size() || !lParam) return FALSE;
+        *reinterpret_cast<TBBUTTON*>(lParam) = s.buttons[wParam].data;
+        return TRUE;
+    case TB_BUTTONCOUNT: return static_cast<LRESULT>(s.buttons.size());
+    case TB_COMMANDTOINDEX: return indexOfCommand(s, static_cast<int>(wParam));
+    case TB_GETITEMRECT:
+        if (wParam >= s.buttons.size() || !lParam) return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = buttonRect(hwnd, s, static_cast<int>(wParam));
+        return TRUE;
+    case TB_AUTOSIZE:
+        placeAtTop(hwnd, s);
+        return 0;
+    case TB_GETROWS: return 1;
+    case TB_GETTOOLTIPS: return 0;
+    default: return std::nullopt;
+    }
+}
+
+LRESULT setStateBit(HWND hwnd, ToolbarState& s, UINT msg, WPARAM command, LPARAM lParam) {
+    int i = indexOfCommand(s, static_cast<int>(command));
+    if (i < 0) return FALSE;
+    BYTE& state = s.buttons[i].data.fsState;
+    bool on = LOWORD(lParam) != 0;
+    switch (msg) {
+    case TB_CHECKBUTTON: setChecked(s, i, on); break;
+    case TB_ENABLEBUTTON: state = on ? (state | TBSTATE_ENABLED) : (state & ~TBSTATE_ENABLED); break;
+    case TB_PRESSBUTTON: state = on ? (state | TBSTATE_PRESSED) : (state & ~TBSTATE_PRESSED); break;
+    case TB_HIDEBUTTON: state = on ? (state | TBSTATE_HIDDEN) : (state & ~TBSTATE_HIDDEN); break;
+    default: state = on ? (state | TBSTATE_INDETERMINATE) : (state & ~TBSTATE_INDETERMINATE); break;
+    }
+    redraw(hwnd);
+    return TRUE;
+}
+
+LRESULT stateBit(const ToolbarState& s, UINT msg, WPARAM command) {
+    int i = indexOfCommand(s, static_cast<int>(command));
+    if (i < 0) return -1;
+    BYTE state = s.buttons[i].data.fsState;
+    BYTE bit = msg == TB_ISBUTTONCHECKED   ? TBSTATE_CHECKED
+               : msg == TB_ISBUTTONENABLED ? TBSTATE_ENABLED
+               : msg == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
+               : msg == TB_ISBUTTONHIDDEN  ? TBSTATE_HIDDEN
+                                           : TBSTATE_INDETERMINATE;
+    return (state & bit) ? TRUE : FALSE;
+}
+
+// TB_ messages that set or read the buttons' states by command.
+std::optional<LRESULT> onStateMessage(HWND hwnd, ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case TB_CHECKBUTTON:
+    case TB_ENABLEBUTTON:
+    case TB_PRESSBUTTON:
+    case TB_HIDEBUTTON:
+    case TB_INDETERMINATE: return setStateBit(hwnd, s, msg, wParam, lParam);
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONPRESSED:
+    case TB_ISBUTTONHIDDEN:
+    case TB_ISBUTTONINDETERMINATE: return stateBit(s, msg, wParam);
+    case TB_GETSTATE: {
+        int i = indexOfCommand(s, static_cast<int>(wParam));
+        return i < 0 ? -1 : s.buttons[i].data.fsState;
+    }
+    case TB_SETSTATE: {
+        int i = indexOfCommand(s, static_cast<int>(wParam));
+        if (i < 0) return FALSE;
+        s.buttons[i].data.fsState = static_cast<BYTE>(LOWORD(lParam));
+        redraw(hwnd);
+        return TRUE;
+    }
+    default: return std::nullopt;
+    }
+}
+
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ToolbarState* s = states().get(hwnd);
     if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE: {
-        ToolbarState* ns = states().create(hwnd);
-        ns->parent = reinterpret_cast<CREATESTRUCTA*>(lParam)->hwndParent;
+    case WM_NCCREATE:
+        states().create(hwnd)->parent = reinterpret_cast<CREATESTRUCTA*>(lParam)->hwndParent;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
     case WM_CREATE:
         if (s->parent) followParent(hwnd, s->parent);
         placeAtTop(hwnd, *s);
@@ -254,158 +414,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         forgetToolbar(hwnd, s->parent);
         states().erase(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return user::controls::paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
-    case WM_SIZE:
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return user::controls::paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
+    case WM_SIZE: return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        int i = hitButton(hwnd, *s, p);
-        if (i < 0 || !(s->buttons[i].data.fsState & TBSTATE_ENABLED)) return 0;
-        s->pressed = i;
-        s->pressedInside = true;
-        SetCapture(hwnd);
-        redraw(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s->pressed >= 0) {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            RECT r = buttonRect(hwnd, *s, s->pressed);
-            bool inside = PtInRect(&r, p) != FALSE;
-            if (inside != s->pressedInside) {
-                s->pressedInside = inside;
-                redraw(hwnd);
-            }
-        }
-        return 0;
+    case WM_LBUTTONDBLCLK: return onButtonDown(hwnd, *s, lParam);
+    case WM_MOUSEMOVE: return onMouseMove(hwnd, *s, lParam);
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        if (s->pressed < 0) return 0;
-        int i = s->pressed;
-        bool fire = msg == WM_LBUTTONUP && s->pressedInside;
-        s->pressed = -1;
-        s->pressedInside = false;
-        if (msg == WM_LBUTTONUP) ReleaseCapture();
-        if (fire && i < static_cast<int>(s->buttons.size())) {
-            TBBUTTON& b = s->buttons[i].data;
-            if ((b.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) setChecked(*s, i, true);
-            else if (b.fsStyle & TBSTYLE_CHECK) setChecked(*s, i, !(b.fsState & TBSTATE_CHECKED));
-            redraw(hwnd);
-            if (HWND parent = GetParent(hwnd))
-                SendMessageA(parent, WM_COMMAND, MAKEWPARAM(b.idCommand, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
-        } else {
-            redraw(hwnd);
-        }
-        return 0;
+    case WM_CAPTURECHANGED: return onRelease(hwnd, *s, msg == WM_LBUTTONUP);
     }
-    case TB_BUTTONSTRUCTSIZE:
-        s->structSize = static_cast<UINT>(wParam) >= sizeof(TBBUTTON) ? static_cast<UINT>(wParam) : sizeof(TBBUTTON);
-        return 0;
-    case TB_SETBITMAPSIZE:
-        if (LOWORD(lParam)) s->bitmapSize.cx = LOWORD(lParam);
-        if (HIWORD(lParam)) s->bitmapSize.cy = HIWORD(lParam);
-        s->buttonSize.cx = std::max<LONG>(s->buttonSize.cx, s->bitmapSize.cx + 7);
-        s->buttonSize.cy = std::max<LONG>(s->buttonSize.cy, s->bitmapSize.cy + 7);
-        return TRUE;
-    case TB_SETBUTTONSIZE:
-        if (LOWORD(lParam)) s->buttonSize.cx = LOWORD(lParam);
-        if (HIWORD(lParam)) s->buttonSize.cy = HIWORD(lParam);
-        placeAtTop(hwnd, *s);
-        return TRUE;
-    case TB_ADDBITMAP: {
-        auto* add = reinterpret_cast<const TBADDBITMAP*>(lParam);
-        if (!add) return -1;
-        int first = 0;
-        for (int c : s->imageCounts) first += c;
-        HBITMAP bmp = add->hInst ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID))
-                                 : reinterpret_cast<HBITMAP>(add->nID);
-        s->images.push_back(bmp);
-        s->imageCounts.push_back(static_cast<int>(wParam));
-        return first;
-    }
-    case TB_ADDBUTTONSA:
-        addButtons(*s, static_cast<int>(s->buttons.size()), reinterpret_cast<const TBBUTTON*>(lParam),
-                   static_cast<int>(wParam));
-        redraw(hwnd);
-        return TRUE;
-    case TB_INSERTBUTTONA:
-        addButtons(*s, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam), 1);
-        redraw(hwnd);
-        return TRUE;
-    case TB_DELETEBUTTON:
-        if (wParam >= s->buttons.size()) return FALSE;
-        s->buttons.erase(s->buttons.begin() + static_cast<long>(wParam));
-        redraw(hwnd);
-        return TRUE;
-    case TB_GETBUTTON:
-        if (wParam >= s->buttons.size() || !lParam) return FALSE;
-        *reinterpret_cast<TBBUTTON*>(lParam) = s->buttons[wParam].data;
-        return TRUE;
-    case TB_BUTTONCOUNT:
-        return static_cast<LRESULT>(s->buttons.size());
-    case TB_COMMANDTOINDEX:
-        return indexOfCommand(*s, static_cast<int>(wParam));
-    case TB_GETITEMRECT:
-        if (wParam >= s->buttons.size() || !lParam) return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = buttonRect(hwnd, *s, static_cast<int>(wParam));
-        return TRUE;
-    case TB_AUTOSIZE:
-        placeAtTop(hwnd, *s);
-        return 0;
-    case TB_GETROWS:
-        return 1;
-    case TB_GETTOOLTIPS:
-        return 0;
-    case TB_CHECKBUTTON:
-    case TB_ENABLEBUTTON:
-    case TB_PRESSBUTTON:
-    case TB_HIDEBUTTON:
-    case TB_INDETERMINATE: {
-        int i = indexOfCommand(*s, static_cast<int>(wParam));
-        if (i < 0) return FALSE;
-        BYTE& state = s->buttons[i].data.fsState;
-        bool on = LOWORD(lParam) != 0;
-        switch (msg) {
-        case TB_CHECKBUTTON: setChecked(*s, i, on); break;
-        case TB_ENABLEBUTTON: state = on ? (state | TBSTATE_ENABLED) : (state & ~TBSTATE_ENABLED); break;
-        case TB_PRESSBUTTON: state = on ? (state | TBSTATE_PRESSED) : (state & ~TBSTATE_PRESSED); break;
-        case TB_HIDEBUTTON: state = on ? (state | TBSTATE_HIDDEN) : (state & ~TBSTATE_HIDDEN); break;
-        default: state = on ? (state | TBSTATE_INDETERMINATE) : (state & ~TBSTATE_INDETERMINATE); break;
-        }
-        redraw(hwnd);
-        return TRUE;
-    }
-    case TB_ISBUTTONCHECKED:
-    case TB_ISBUTTONENABLED:
-    case TB_ISBUTTONPRESSED:
-    case TB_ISBUTTONHIDDEN:
-    case TB_ISBUTTONINDETERMINATE: {
-        int i = indexOfCommand(*s, static_cast<int>(wParam));
-        if (i < 0) return -1;
-        BYTE state = s->buttons[i].data.fsState;
-        BYTE bit = msg == TB_ISBUTTONCHECKED   ? TBSTATE_CHECKED
-                   : msg == TB_ISBUTTONENABLED ? TBSTATE_ENABLED
-                   : msg == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
-                   : msg == TB_ISBUTTONHIDDEN  ? TBSTATE_HIDDEN
-                                               : TBSTATE_INDETERMINATE;
-        return (state & bit) ? TRUE : FALSE;
-    }
-    case TB_GETSTATE: {
-        int i = indexOfCommand(*s, static_cast<int>(wParam));
-        return i < 0 ? -1 : s->buttons[i].data.fsState;
-    }
-    case TB_SETSTATE: {
-        int i = indexOfCommand(*s, static_cast<int>(wParam));
-        if (i < 0) return FALSE;
-        s->buttons[i].data.fsState = static_cast<BYTE>(LOWORD(lParam));
-        redraw(hwnd);
-        return TRUE;
-    }
-    }
+    if (auto r = onLayoutMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onStateMessage(hwnd, *s, msg, wParam, lParam)) return *r;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

@@ -2,6 +2,7 @@
 // CBS_DROPDOWNLIST) with a button that drops a list above every other window.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "user/control_support.h"
 #include "user/item_list.h"
@@ -211,209 +212,231 @@ void layoutEdit(HWND hwnd, ComboState& s) {
     MoveWindow(s.edit, t.left, t.top, t.right - t.left, t.bottom - t.top, TRUE);
 }
 
-LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ComboState* s = states().get(hwnd);
-    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    switch (msg) {
-    case WM_NCCREATE: {
-        ComboState* ns = states().create(hwnd);
-        ns->dropHeight = reinterpret_cast<CREATESTRUCTA*>(lParam)->cy;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT onCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs) {
+    if (hasEdit(hwnd)) {
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((cs->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
+                          ES_AUTOHSCROLL;
+        s.edit = CreateWindowExA(0, "EDIT", cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "",
+                                 editStyle, 0, 0, 10, 10, hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance,
+                                 nullptr);
+        s.editProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
     }
-    case WM_CREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (hasEdit(hwnd)) {
-            DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((cs->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
-                              ES_AUTOHSCROLL;
-            s->edit = CreateWindowExA(0, "EDIT", cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "",
-                                      editStyle, 0, 0, 10, 10, hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance,
-                                      nullptr);
-            s->editProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc)));
-        }
-        // The window keeps the field's height; the template's height is the dropped list's.
-        SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, fieldHeight(hwnd, *s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        layoutEdit(hwnd, *s);
-        return 0;
+    // The window keeps the field's height; the template's height is the dropped list's.
+    SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, fieldHeight(hwnd, s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layoutEdit(hwnd, s);
+    return 0;
+}
+
+LRESULT onGetDlgCode(const ComboState& s, LPARAM lParam) {
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    auto* m = reinterpret_cast<MSG*>(lParam);
+    if (s.dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+LRESULT onSetFont(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
+    s.font = reinterpret_cast<HFONT>(wParam);
+    if (s.edit) SendMessageA(s.edit, WM_SETFONT, wParam, lParam);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, fieldHeight(hwnd, s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (LOWORD(lParam)) redraw(hwnd);
+    return 0;
+}
+
+LRESULT onSetFocus(HWND hwnd, ComboState& s) {
+    if (s.edit) {
+        SetFocus(s.edit);
+        SendMessageA(s.edit, EM_SETSEL, 0, -1);
     }
-    case WM_NCDESTROY:
-        if (s->dropDown && IsWindow(s->dropDown)) DestroyWindow(s->dropDown);
-        states().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SIZE:
-        layoutEdit(hwnd, *s);
-        return 0;
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        auto* m = reinterpret_cast<MSG*>(lParam);
-        if (s->dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
-            code |= DLGC_WANTMESSAGE;
-        return code;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (s->edit) SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
-        {
-            RECT wr;
-            GetWindowRect(hwnd, &wr);
-            SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, fieldHeight(hwnd, *s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        if (LOWORD(lParam)) redraw(hwnd);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_SETFOCUS:
-        if (s->edit) {
-            SetFocus(s->edit);
-            SendMessageA(s->edit, EM_SETSEL, 0, -1);
-        }
-        s->focused = true;
-        redraw(hwnd);
+    s.focused = true;
+    redraw(hwnd);
+    notifyParent(hwnd, CBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT onKillFocus(HWND hwnd, ComboState& s, HWND gaining) {
+    if (s.edit && gaining == s.edit) return 0;
+    s.focused = false;
+    closeUp(hwnd, s, false);
+    redraw(hwnd);
+    notifyParent(hwnd, CBN_KILLFOCUS);
+    return 0;
+}
+
+// The edit's notifications, passed on as the combo box's own.
+LRESULT onEditNotification(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lParam) {
+    if (!s.edit || reinterpret_cast<HWND>(lParam) != s.edit) return 0;
+    WORD code = HIWORD(wParam);
+    if (code == EN_CHANGE) {
+        std::string text = windowText(s.edit);
+        s.list.selection = s.list.find(-1, text, true);
+        notifyParent(hwnd, CBN_EDITCHANGE);
+    } else if (code == EN_UPDATE) {
+        notifyParent(hwnd, CBN_EDITUPDATE);
+    } else if (code == EN_SETFOCUS && !s.focused) {
+        s.focused = true;
         notifyParent(hwnd, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        if (s->edit && reinterpret_cast<HWND>(wParam) == s->edit) return 0;
-        s->focused = false;
-        closeUp(hwnd, *s, false);
-        redraw(hwnd);
+    } else if (code == EN_KILLFOCUS) {
+        s.focused = false;
+        closeUp(hwnd, s, false);
         notifyParent(hwnd, CBN_KILLFOCUS);
-        return 0;
-    case WM_COMMAND:
-        if (s->edit && reinterpret_cast<HWND>(lParam) == s->edit) {
-            WORD code = HIWORD(wParam);
-            if (code == EN_CHANGE) {
-                std::string text = windowText(s->edit);
-                s->list.selection = s->list.find(-1, text, true);
-                notifyParent(hwnd, CBN_EDITCHANGE);
-            } else if (code == EN_UPDATE) {
-                notifyParent(hwnd, CBN_EDITUPDATE);
-            } else if (code == EN_SETFOCUS && !s->focused) {
-                s->focused = true;
-                notifyParent(hwnd, CBN_SETFOCUS);
-            } else if (code == EN_KILLFOCUS) {
-                s->focused = false;
-                closeUp(hwnd, *s, false);
-                notifyParent(hwnd, CBN_KILLFOCUS);
-            }
-        }
-        return 0;
-    case WM_LBUTTONDOWN: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        RECT b = buttonRect(hwnd);
-        if (!s->edit || PtInRect(&b, p)) {
-            SetFocus(hwnd);
-            if (s->dropped) closeUp(hwnd, *s, false);
-            else dropDown(hwnd, *s);
-        }
-        return 0;
     }
-    case WM_KEYDOWN:
-        comboKey(hwnd, *s, wParam);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if ((wParam == VK_DOWN || wParam == VK_UP) && comboKey(hwnd, *s, wParam)) return 0;
-        break;
-    case WM_CHAR:
-        if (!s->edit && wParam > ' ') {
-            char c[2] = {static_cast<char>(wParam), 0};
-            int i = s->list.find(s->list.selection, c, false);
-            if (i >= 0 && i != s->list.selection) {
-                s->list.selection = s->list.caret = i;
-                showSelectionText(hwnd, *s);
-                if (!s->dropped) notifyParent(hwnd, CBN_SELCHANGE);
-            }
-        }
-        return 0;
+    return 0;
+}
+
+LRESULT onButtonDown(HWND hwnd, ComboState& s, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT b = buttonRect(hwnd);
+    if (!s.edit || PtInRect(&b, p)) {
+        SetFocus(hwnd);
+        if (s.dropped) closeUp(hwnd, s, false);
+        else dropDown(hwnd, s);
+    }
+    return 0;
+}
+
+// A drop-down list without an edit selects the next item starting with the typed letter.
+LRESULT onChar(HWND hwnd, ComboState& s, WPARAM wParam) {
+    if (s.edit || wParam <= ' ') return 0;
+    char c[2] = {static_cast<char>(wParam), 0};
+    int i = s.list.find(s.list.selection, c, false);
+    if (i >= 0 && i != s.list.selection) {
+        s.list.selection = s.list.caret = i;
+        showSelectionText(hwnd, s);
+        if (!s.dropped) notifyParent(hwnd, CBN_SELCHANGE);
+    }
+    return 0;
+}
+
+// The text is the edit's, or without one the selected item's.
+std::optional<LRESULT> onTextMessage(ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case WM_SETTEXT:
-        if (s->edit) return SendMessageA(s->edit, WM_SETTEXT, wParam, lParam);
-        break;
-    case WM_GETTEXT:
-        if (s->edit) return SendMessageA(s->edit, WM_GETTEXT, wParam, lParam);
+        if (s.edit) return SendMessageA(s.edit, WM_SETTEXT, wParam, lParam);
+        return std::nullopt;
+    case WM_GETTEXT: {
+        if (s.edit) return SendMessageA(s.edit, WM_GETTEXT, wParam, lParam);
         if (!lParam || wParam == 0) return 0;
-        {
-            std::string t = s->list.valid(s->list.selection) ? s->list.items[s->list.selection].text : "";
-            size_t n = std::min(t.size(), static_cast<size_t>(wParam) - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
-            reinterpret_cast<char*>(lParam)[n] = 0;
-            return static_cast<LRESULT>(n);
-        }
+        std::string t = s.list.valid(s.list.selection) ? s.list.items[s.list.selection].text : "";
+        size_t n = std::min(t.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
     case WM_GETTEXTLENGTH:
-        if (s->edit) return SendMessageA(s->edit, WM_GETTEXTLENGTH, 0, 0);
-        return s->list.valid(s->list.selection) ? static_cast<LRESULT>(s->list.items[s->list.selection].text.size()) : 0;
-    case WM_ENABLE:
-        if (s->edit) EnableWindow(s->edit, wParam != 0);
-        redraw(hwnd);
-        return 0;
+        if (s.edit) return SendMessageA(s.edit, WM_GETTEXTLENGTH, 0, 0);
+        return s.list.valid(s.list.selection) ? static_cast<LRESULT>(s.list.items[s.list.selection].text.size()) : 0;
+    default: return std::nullopt;
+    }
+}
+
+// CB_ messages that add, remove, read and select the items.
+std::optional<LRESULT> onItemMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case CB_ADDSTRING: {
         const char* t = reinterpret_cast<const char*>(lParam);
-        return s->list.add(t ? t : "", (styleOf(hwnd) & CBS_SORT) != 0);
+        return s.list.add(t ? t : "", (styleOf(hwnd) & CBS_SORT) != 0);
     }
     case CB_INSERTSTRING: {
         const char* t = reinterpret_cast<const char*>(lParam);
-        return s->list.insert(static_cast<int>(wParam), t ? t : "");
+        return s.list.insert(static_cast<int>(wParam), t ? t : "");
     }
-    case CB_DELETESTRING:
-        return s->list.remove(static_cast<int>(wParam));
+    case CB_DELETESTRING: return s.list.remove(static_cast<int>(wParam));
     case CB_RESETCONTENT:
-        s->list.clear();
-        if (s->edit) SendMessageA(s->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        s.list.clear();
+        if (s.edit) SendMessageA(s.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
         redraw(hwnd);
         return CB_OKAY;
-    case CB_GETCOUNT:
-        return s->list.count();
-    case CB_GETCURSEL:
-        return s->list.selection;
+    case CB_GETCOUNT: return s.list.count();
+    case CB_GETCURSEL: return s.list.selection;
     case CB_SETCURSEL: {
         int i = static_cast<int>(wParam);
-        s->list.selection = s->list.valid(i) ? i : -1;
-        if (s->list.valid(i)) s->list.caret = i;
-        showSelectionText(hwnd, *s);
-        return s->list.valid(i) ? i : CB_ERR;
+        s.list.selection = s.list.valid(i) ? i : -1;
+        if (s.list.valid(i)) s.list.caret = i;
+        showSelectionText(hwnd, s);
+        return s.list.valid(i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT:
-        return s->list.textOf(wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return s->list.textLengthOf(wParam);
-    case CB_GETITEMDATA:
-        return s->list.dataOf(wParam);
-    case CB_SETITEMDATA:
-        return s->list.setData(wParam, lParam) ? CB_OKAY : CB_ERR;
+    case CB_GETLBTEXT: return s.list.textOf(wParam, lParam);
+    case CB_GETLBTEXTLEN: return s.list.textLengthOf(wParam);
+    case CB_GETITEMDATA: return s.list.dataOf(wParam);
+    case CB_SETITEMDATA: return s.list.setData(wParam, lParam) ? CB_OKAY : CB_ERR;
     case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return s->list.findText(wParam, lParam, msg == CB_FINDSTRINGEXACT);
+    case CB_FINDSTRINGEXACT: return s.list.findText(wParam, lParam, msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        int i = s->list.findText(wParam, lParam, false);
+        int i = s.list.findText(wParam, lParam, false);
         if (i >= 0) SendMessageA(hwnd, CB_SETCURSEL, i, 0);
         return i;
     }
+    default: return std::nullopt;
+    }
+}
+
+// CB_ messages about the dropped list and the edit.
+std::optional<LRESULT> onFieldMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case CB_SHOWDROPDOWN:
-        if (wParam) dropDown(hwnd, *s);
-        else closeUp(hwnd, *s, false);
+        if (wParam) dropDown(hwnd, s);
+        else closeUp(hwnd, s, false);
         return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return s->dropped;
+    case CB_GETDROPPEDSTATE: return s.dropped;
     case CB_GETDROPPEDCONTROLRECT:
         if (lParam) {
             RECT wr;
             GetWindowRect(hwnd, &wr);
-            *reinterpret_cast<RECT*>(lParam) = RECT{wr.left, wr.top, wr.right, wr.top + s->dropHeight};
+            *reinterpret_cast<RECT*>(lParam) = RECT{wr.left, wr.top, wr.right, wr.top + s.dropHeight};
         }
         return TRUE;
     case CB_LIMITTEXT:
-        if (s->edit) SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
+        if (s.edit) SendMessageA(s.edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
-    case CB_GETEDITSEL:
-        return s->edit ? SendMessageA(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_GETEDITSEL: return s.edit ? SendMessageA(s.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
-        if (!s->edit) return CB_ERR;
-        SendMessageA(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+        if (!s.edit) return CB_ERR;
+        SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
                      static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
         return TRUE;
+    default: return std::nullopt;
     }
+}
+
+LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ComboState* s = states().get(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCCREATE:
+        states().create(hwnd)->dropHeight = reinterpret_cast<CREATESTRUCTA*>(lParam)->cy;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CREATE: return onCreate(hwnd, *s, reinterpret_cast<CREATESTRUCTA*>(lParam));
+    case WM_NCDESTROY:
+        if (s->dropDown && IsWindow(s->dropDown)) DestroyWindow(s->dropDown);
+        states().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SIZE: layoutEdit(hwnd, *s); return 0;
+    case WM_GETDLGCODE: return onGetDlgCode(*s, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
+    case WM_SETFONT: return onSetFont(hwnd, *s, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETFOCUS: return onSetFocus(hwnd, *s);
+    case WM_KILLFOCUS: return onKillFocus(hwnd, *s, reinterpret_cast<HWND>(wParam));
+    case WM_COMMAND: return onEditNotification(hwnd, *s, wParam, lParam);
+    case WM_LBUTTONDOWN: return onButtonDown(hwnd, *s, lParam);
+    case WM_KEYDOWN: comboKey(hwnd, *s, wParam); return 0;
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && comboKey(hwnd, *s, wParam)) return 0;
+        break;
+    case WM_CHAR: return onChar(hwnd, *s, wParam);
+    case WM_ENABLE:
+        if (s->edit) EnableWindow(s->edit, wParam != 0);
+        redraw(hwnd);
+        return 0;
+    }
+    if (auto r = onTextMessage(*s, msg, wParam, lParam)) return *r;
+    if (auto r = onItemMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onFieldMessage(hwnd, *s, msg, wParam, lParam)) return *r;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

@@ -2,6 +2,7 @@
 // typing, clipboard keys and the documented messages and notifications.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "user/clipboard_text.h"
@@ -341,108 +342,94 @@ void character(HWND hwnd, EditState& s, char c) {
     if (replaceSelection(hwnd, s, insert)) changed(hwnd, s);
 }
 
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    EditState* s = states().get(hwnd);
-    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT onNcCreate(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wParam, LPARAM lParam) {
+    EditState* ns = states().create(hwnd);
+    if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) ns->text = cs->lpszName;
+    if (!(cs->style & ES_MULTILINE)) ns->text = ns->text.substr(0, ns->text.find_first_of("\r\n"));
+    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT onGetDlgCode(HWND hwnd, LPARAM lParam) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    auto* m = reinterpret_cast<MSG*>(lParam);
+    if (multiline(hwnd) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (styleOf(hwnd) & ES_WANTRETURN))
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH: the text lives here, not in the window.
+std::optional<LRESULT> onTextMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        EditState* ns = states().create(hwnd);
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) ns->text = cs->lpszName;
-        if (!(cs->style & ES_MULTILINE)) ns->text = ns->text.substr(0, ns->text.find_first_of("\r\n"));
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    case WM_NCDESTROY:
-        states().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        auto* m = reinterpret_cast<MSG*>(lParam);
-        if (multiline(hwnd) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN &&
-            (styleOf(hwnd) & ES_WANTRETURN))
-            code |= DLGC_WANTMESSAGE;
-        return code;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) redraw(hwnd);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_SETTEXT: {
-        setText(hwnd, *s, reinterpret_cast<const char*>(lParam));
-        if (!multiline(hwnd)) s->text = s->text.substr(0, s->text.find_first_of("\r\n"));
-        DefWindowProcA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(s->text.c_str()));
+    case WM_SETTEXT:
+        setText(hwnd, s, reinterpret_cast<const char*>(lParam));
+        if (!multiline(hwnd)) s.text = s.text.substr(0, s.text.find_first_of("\r\n"));
+        DefWindowProcA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(s.text.c_str()));
         redraw(hwnd);
         if (!multiline(hwnd)) notifyParent(hwnd, EN_CHANGE);
         return TRUE;
-    }
     case WM_GETTEXT: {
         if (!lParam || wParam == 0) return 0;
-        size_t n = std::min(s->text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), s->text.data(), n);
+        size_t n = std::min(s.text.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), s.text.data(), n);
         reinterpret_cast<char*>(lParam)[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s->text.size());
-    case WM_SETFOCUS:
-        s->focused = true;
-        redraw(hwnd);
-        notifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        s->focused = false;
-        redraw(hwnd);
-        notifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s.text.size());
+    default: return std::nullopt;
+    }
+}
+
+LRESULT onFocus(HWND hwnd, EditState& s, bool gained) {
+    s.focused = gained;
+    redraw(hwnd);
+    notifyParent(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+    return 0;
+}
+
+// Pressing, dragging and double-clicking select text.
+std::optional<LRESULT> onMouseMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
-        size_t p = positionFromPoint(hwnd, *s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        moveCaret(hwnd, *s, p, (wParam & MK_SHIFT) != 0);
-        s->selecting = true;
+        size_t p = positionFromPoint(hwnd, s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        moveCaret(hwnd, s, p, (wParam & MK_SHIFT) != 0);
+        s.selecting = true;
         SetCapture(hwnd);
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
-        size_t a = s->caret, b = s->caret;
-        while (a > 0 && isWordChar(s->text[a - 1])) --a;
-        while (b < s->text.size() && isWordChar(s->text[b])) ++b;
-        s->anchor = a;
-        moveCaret(hwnd, *s, b, true);
+        size_t a = s.caret, b = s.caret;
+        while (a > 0 && isWordChar(s.text[a - 1])) --a;
+        while (b < s.text.size() && isWordChar(s.text[b])) ++b;
+        s.anchor = a;
+        moveCaret(hwnd, s, b, true);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (s->selecting) {
-            size_t p = positionFromPoint(hwnd, *s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-            if (p != s->caret) moveCaret(hwnd, *s, p, true);
+        if (s.selecting) {
+            size_t p = positionFromPoint(hwnd, s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            if (p != s.caret) moveCaret(hwnd, s, p, true);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s->selecting) {
-            s->selecting = false;
+        if (s.selecting) {
+            s.selecting = false;
             ReleaseCapture();
         }
         return 0;
     case WM_CAPTURECHANGED:
-        s->selecting = false;
+        s.selecting = false;
         return 0;
-    case WM_KEYDOWN:
-        keyDown(hwnd, *s, wParam);
-        return 0;
-    case WM_CHAR:
-        character(hwnd, *s, static_cast<char>(wParam));
-        return 0;
+    default: return std::nullopt;
+    }
+}
+
+// WM_COPY, WM_CUT, WM_CLEAR, WM_PASTE and the undo that is not kept.
+std::optional<LRESULT> onClipboardMessage(HWND hwnd, EditState& s, UINT msg) {
+    switch (msg) {
     case WM_COPY:
-        if (selMin(*s) < selMax(*s) && !(styleOf(hwnd) & ES_PASSWORD))
-            clipboardText() = s->text.substr(selMin(*s), selMax(*s) - selMin(*s));
+        if (selMin(s) < selMax(s) && !(styleOf(hwnd) & ES_PASSWORD))
+            clipboardText() = s.text.substr(selMin(s), selMax(s) - selMin(s));
         return 0;
     case WM_CUT:
         if (styleOf(hwnd) & ES_READONLY) return 0;
@@ -450,97 +437,141 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessageA(hwnd, WM_CLEAR, 0, 0);
         return 0;
     case WM_CLEAR:
-        if (!(styleOf(hwnd) & ES_READONLY) && selMin(*s) < selMax(*s) && replaceSelection(hwnd, *s, "")) changed(hwnd, *s);
+        if (!(styleOf(hwnd) & ES_READONLY) && selMin(s) < selMax(s) && replaceSelection(hwnd, s, "")) changed(hwnd, s);
         return 0;
     case WM_PASTE:
-        if (!(styleOf(hwnd) & ES_READONLY) && replaceSelection(hwnd, *s, clipboardText())) changed(hwnd, *s);
+        if (!(styleOf(hwnd) & ES_READONLY) && replaceSelection(hwnd, s, clipboardText())) changed(hwnd, s);
         return 0;
+    case EM_CANUNDO:
+    case EM_UNDO:
+    case WM_UNDO: return FALSE;
+    default: return std::nullopt;
+    }
+}
+
+LRESULT onSetSel(HWND hwnd, EditState& s, WPARAM wParam, LPARAM lParam) {
+    long a = static_cast<long>(static_cast<int>(wParam)), b = static_cast<long>(static_cast<int>(lParam));
+    const long size = static_cast<long>(s.text.size());
+    if (a == -1) {
+        s.anchor = s.caret;  // removes the selection
+    } else {
+        if (b < 0 || b > size) b = size;
+        if (a > size) a = size;
+        s.anchor = static_cast<size_t>(a);
+        s.caret = static_cast<size_t>(b);
+    }
+    scrollToCaret(hwnd, s);
+    redraw(hwnd);
+    return 0;
+}
+
+// EM_ messages about the selection, the limit, the flags and the text rectangle.
+std::optional<LRESULT> onSelectionMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case EM_GETSEL: {
-        DWORD a = static_cast<DWORD>(selMin(*s)), b = static_cast<DWORD>(selMax(*s));
+        DWORD a = static_cast<DWORD>(selMin(s)), b = static_cast<DWORD>(selMax(s));
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
         return MAKELONG(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
     }
-    case EM_SETSEL: {
-        long a = static_cast<long>(static_cast<int>(wParam)), b = static_cast<long>(static_cast<int>(lParam));
-        const long size = static_cast<long>(s->text.size());
-        if (a == -1) {
-            s->anchor = s->caret;  // removes the selection
-        } else {
-            if (b < 0 || b > size) b = size;
-            if (a > size) a = size;
-            s->anchor = static_cast<size_t>(a);
-            s->caret = static_cast<size_t>(b);
-        }
-        scrollToCaret(hwnd, *s);
-        redraw(hwnd);
-        return 0;
-    }
+    case EM_SETSEL: return onSetSel(hwnd, s, wParam, lParam);
     case EM_REPLACESEL:
-        if (replaceSelection(hwnd, *s, lParam ? reinterpret_cast<const char*>(lParam) : "")) changed(hwnd, *s);
+        if (replaceSelection(hwnd, s, lParam ? reinterpret_cast<const char*>(lParam) : "")) changed(hwnd, s);
         return 0;
     case EM_LIMITTEXT:
-        s->limit = wParam ? static_cast<size_t>(wParam) : (multiline(hwnd) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+        s.limit = wParam ? static_cast<size_t>(wParam) : (multiline(hwnd) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
         return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(s->limit);
-    case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(lineStarts(s->text).size());
-    case EM_LINEINDEX: {
-        auto starts = lineStarts(s->text);
-        long line = static_cast<long>(static_cast<int>(wParam));
-        if (line < 0) line = static_cast<long>(lineOf(starts, s->caret));
-        return line < static_cast<long>(starts.size()) ? static_cast<LRESULT>(starts[line]) : -1;
-    }
-    case EM_LINEFROMCHAR: {
-        auto starts = lineStarts(s->text);
-        long at = static_cast<long>(static_cast<int>(wParam));
-        size_t pos = at < 0 ? selMin(*s) : std::min(static_cast<size_t>(at), s->text.size());
-        return static_cast<LRESULT>(lineOf(starts, pos));
-    }
-    case EM_LINELENGTH: {
-        auto starts = lineStarts(s->text);
-        long at = static_cast<long>(static_cast<int>(wParam));
-        size_t pos = at < 0 ? s->caret : std::min(static_cast<size_t>(at), s->text.size());
-        size_t line = lineOf(starts, pos);
-        return static_cast<LRESULT>(lineEnd(s->text, starts, line) - starts[line]);
-    }
-    case EM_GETLINE: {
-        // The buffer's first word gives its size; the line is copied without a terminator.
-        char* buffer = reinterpret_cast<char*>(lParam);
-        if (!buffer) return 0;
-        WORD size;
-        std::memcpy(&size, buffer, sizeof size);
-        auto starts = lineStarts(s->text);
-        size_t line = multiline(hwnd) ? static_cast<size_t>(wParam) : 0;
-        if (line >= starts.size()) return 0;
-        size_t from = starts[line], n = std::min<size_t>(lineEnd(s->text, starts, line) - from, size);
-        std::memcpy(buffer, s->text.data() + from, n);
-        return static_cast<LRESULT>(n);
-    }
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(s.limit);
     case EM_SETREADONLY: {
         LONG style = styleOf(hwnd);
         SetWindowLongA(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
         redraw(hwnd);
         return TRUE;
     }
-    case EM_GETMODIFY:
-        return s->modified;
+    case EM_GETMODIFY: return s.modified;
     case EM_SETMODIFY:
-        s->modified = wParam != 0;
+        s.modified = wParam != 0;
         return 0;
     case EM_SCROLLCARET:
-        scrollToCaret(hwnd, *s);
+        scrollToCaret(hwnd, s);
         redraw(hwnd);
         return TRUE;
-    case EM_CANUNDO:
-    case EM_UNDO:
-    case WM_UNDO:
-        return FALSE;
     case EM_GETRECT:
         if (lParam) *reinterpret_cast<RECT*>(lParam) = textArea(hwnd);
         return 0;
+    default: return std::nullopt;
     }
+}
+
+LRESULT onGetLine(HWND hwnd, const EditState& s, WPARAM wParam, LPARAM lParam) {
+    // The buffer's first word gives its size; the line is copied without a terminator.
+    char* buffer = reinterpret_cast<char*>(lParam);
+    if (!buffer) return 0;
+    WORD size;
+    std::memcpy(&size, buffer, sizeof size);
+    auto starts = lineStarts(s.text);
+    size_t line = multiline(hwnd) ? static_cast<size_t>(wParam) : 0;
+    if (line >= starts.size()) return 0;
+    size_t from = starts[line], n = std::min<size_t>(lineEnd(s.text, starts, line) - from, size);
+    std::memcpy(buffer, s.text.data() + from, n);
+    return static_cast<LRESULT>(n);
+}
+
+// EM_ messages about lines.
+std::optional<LRESULT> onLineMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(lineStarts(s.text).size());
+    case EM_LINEINDEX: {
+        auto starts = lineStarts(s.text);
+        long line = static_cast<long>(static_cast<int>(wParam));
+        if (line < 0) line = static_cast<long>(lineOf(starts, s.caret));
+        return line < static_cast<long>(starts.size()) ? static_cast<LRESULT>(starts[line]) : -1;
+    }
+    case EM_LINEFROMCHAR: {
+        auto starts = lineStarts(s.text);
+        long at = static_cast<long>(static_cast<int>(wParam));
+        size_t pos = at < 0 ? selMin(s) : std::min(static_cast<size_t>(at), s.text.size());
+        return static_cast<LRESULT>(lineOf(starts, pos));
+    }
+    case EM_LINELENGTH: {
+        auto starts = lineStarts(s.text);
+        long at = static_cast<long>(static_cast<int>(wParam));
+        size_t pos = at < 0 ? s.caret : std::min(static_cast<size_t>(at), s.text.size());
+        size_t line = lineOf(starts, pos);
+        return static_cast<LRESULT>(lineEnd(s.text, starts, line) - starts[line]);
+    }
+    case EM_GETLINE: return onGetLine(hwnd, s, wParam, lParam);
+    default: return std::nullopt;
+    }
+}
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    EditState* s = states().get(hwnd);
+    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCCREATE: return onNcCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lParam), wParam, lParam);
+    case WM_NCDESTROY:
+        states().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return onGetDlgCode(hwnd, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam)) redraw(hwnd);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return onFocus(hwnd, *s, msg == WM_SETFOCUS);
+    case WM_ENABLE: redraw(hwnd); return 0;
+    case WM_KEYDOWN: keyDown(hwnd, *s, wParam); return 0;
+    case WM_CHAR: character(hwnd, *s, static_cast<char>(wParam)); return 0;
+    }
+    if (auto r = onTextMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onMouseMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onClipboardMessage(hwnd, *s, msg)) return *r;
+    if (auto r = onSelectionMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onLineMessage(hwnd, *s, msg, wParam, lParam)) return *r;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 

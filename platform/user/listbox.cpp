@@ -2,6 +2,7 @@
 // keyboard and mouse selection, and the LBN_ notifications.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "user/control_support.h"
 #include "user/item_list.h"
@@ -108,6 +109,169 @@ void scrollTo(HWND hwnd, ListBoxState& s, int top) {
     redraw(hwnd);
 }
 
+LRESULT onSetFont(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam) {
+    s.font = reinterpret_cast<HFONT>(wParam);
+    s.itemHeight = 0;
+    if (LOWORD(lParam)) redraw(hwnd);
+    return 0;
+}
+
+LRESULT onFocus(HWND hwnd, ListBoxState& s, bool gained) {
+    s.focused = gained;
+    redraw(hwnd);
+    if (styleOf(hwnd) & LBS_NOTIFY) notifyParent(hwnd, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+    return 0;
+}
+
+// A press on the bar scrolls (or takes hold of the thumb); one on the items selects.
+LRESULT onButtonDown(HWND hwnd, ListBoxState& s, LPARAM lParam) {
+    SetFocus(hwnd);
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT area = itemsArea(hwnd);
+    if (hasBar(hwnd) && p.x >= area.right) {
+        ScrollLayout l = barLayout(hwnd, s);
+        s.scrollPressed = l.partAt(p);
+        int rows = visibleRows(hwnd, s);
+        switch (s.scrollPressed) {
+        case ScrollPart::ArrowBack: scrollTo(hwnd, s, s.list.top - 1); break;
+        case ScrollPart::ArrowForward: scrollTo(hwnd, s, s.list.top + 1); break;
+        case ScrollPart::PageBack: scrollTo(hwnd, s, s.list.top - rows); break;
+        case ScrollPart::PageForward: scrollTo(hwnd, s, s.list.top + rows); break;
+        case ScrollPart::Thumb: s.grabOffset = p.y - l.thumb.top; break;
+        default: break;
+        }
+        SetCapture(hwnd);
+        redraw(hwnd);
+        return 0;
+    }
+    int i = indexAt(hwnd, s, p.y);
+    if (i >= 0) userSelect(hwnd, s, i);
+    s.dragging = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
+LRESULT onMouseMove(HWND hwnd, ListBoxState& s, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (s.scrollPressed == ScrollPart::Thumb) {
+        ScrollLayout l = barLayout(hwnd, s);
+        scrollTo(hwnd, s, l.positionAt(barValues(hwnd, s), p.y - l.track.top - s.grabOffset));
+    } else if (s.dragging) {
+        RECT area = itemsArea(hwnd);
+        int y = std::clamp(static_cast<int>(p.y), 0, static_cast<int>(area.bottom) - 1);
+        int i = indexAt(hwnd, s, y);
+        if (i >= 0 && i != s.list.selection) userSelect(hwnd, s, i);
+    }
+    return 0;
+}
+
+LRESULT onButtonUp(HWND hwnd, ListBoxState& s) {
+    if (s.dragging || s.scrollPressed != ScrollPart::None) {
+        s.dragging = false;
+        s.scrollPressed = ScrollPart::None;
+        ReleaseCapture();
+        redraw(hwnd);
+    }
+    return 0;
+}
+
+LRESULT onKeyDown(HWND hwnd, ListBoxState& s, WPARAM key) {
+    int rows = visibleRows(hwnd, s), current = s.list.selection < 0 ? s.list.caret : s.list.selection;
+    switch (key) {
+    case VK_UP: userSelect(hwnd, s, current - 1); break;
+    case VK_DOWN: userSelect(hwnd, s, s.list.selection < 0 ? current : current + 1); break;
+    case VK_PRIOR: userSelect(hwnd, s, current - rows + 1); break;
+    case VK_NEXT: userSelect(hwnd, s, current + rows - 1); break;
+    case VK_HOME: userSelect(hwnd, s, 0); break;
+    case VK_END: userSelect(hwnd, s, s.list.count() - 1); break;
+    }
+    return 0;
+}
+
+LRESULT onChar(HWND hwnd, ListBoxState& s, WPARAM wParam) {
+    char c[2] = {static_cast<char>(wParam), 0};
+    int i = s.list.find(s.list.selection, c, false);
+    if (i >= 0) userSelect(hwnd, s, i);
+    return 0;
+}
+
+// LB_ messages that add, remove and read the items.
+std::optional<LRESULT> onItemMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case LB_ADDSTRING: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        int i = s.list.add(text ? text : "", (styleOf(hwnd) & LBS_SORT) != 0);
+        redraw(hwnd);
+        return i;
+    }
+    case LB_INSERTSTRING: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        int i = s.list.insert(static_cast<int>(wParam), text ? text : "");
+        redraw(hwnd);
+        return i;
+    }
+    case LB_DELETESTRING: {
+        int left = s.list.remove(static_cast<int>(wParam));
+        redraw(hwnd);
+        return left;
+    }
+    case LB_RESETCONTENT:
+        s.list.clear();
+        redraw(hwnd);
+        return 0;
+    case LB_GETCOUNT: return s.list.count();
+    case LB_GETTEXT: return s.list.textOf(wParam, lParam);
+    case LB_GETTEXTLEN: return s.list.textLengthOf(wParam);
+    case LB_GETITEMDATA: return s.list.dataOf(wParam);
+    case LB_SETITEMDATA: return s.list.setData(wParam, lParam) ? TRUE : LB_ERR;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: return s.list.findText(wParam, lParam, msg == LB_FINDSTRINGEXACT);
+    case LB_GETITEMHEIGHT: return itemHeight(hwnd, s);
+    case LB_GETITEMRECT: {
+        int i = static_cast<int>(wParam);
+        if (!s.list.valid(i) || !lParam) return LB_ERR;
+        RECT a = itemsArea(hwnd);
+        int h = itemHeight(hwnd, s);
+        *reinterpret_cast<RECT*>(lParam) = RECT{a.left, a.top + (i - s.list.top) * h, a.right, a.top + (i - s.list.top + 1) * h};
+        return 0;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// LB_ messages about the selection and the scrolled position.
+std::optional<LRESULT> onSelectionMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case LB_GETCURSEL: return s.list.selection;
+    case LB_SETCURSEL: {
+        int i = static_cast<int>(wParam);
+        if (styleOf(hwnd) & LBS_NOSEL) return LB_ERR;
+        if (!s.list.valid(i)) {
+            s.list.selection = -1;
+            redraw(hwnd);
+            return LB_ERR;
+        }
+        s.list.selection = s.list.caret = i;
+        s.list.scrollIntoView(i, visibleRows(hwnd, s));
+        redraw(hwnd);
+        return i;
+    }
+    case LB_GETSEL:
+        return s.list.valid(static_cast<int>(wParam)) ? static_cast<int>(wParam) == s.list.selection : LB_ERR;
+    case LB_SELECTSTRING: {
+        int i = s.list.findText(wParam, lParam, false);
+        if (i >= 0) SendMessageA(hwnd, LB_SETCURSEL, i, 0);
+        return i;
+    }
+    case LB_GETTOPINDEX: return s.list.top;
+    case LB_SETTOPINDEX:
+        if (!s.list.valid(static_cast<int>(wParam))) return LB_ERR;
+        scrollTo(hwnd, s, static_cast<int>(wParam));
+        return 0;
+    default: return std::nullopt;
+    }
+}
+
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ListBoxState* s = states().get(hwnd);
     if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -118,178 +282,33 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_NCDESTROY:
         states().erase(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        s->itemHeight = 0;
-        if (LOWORD(lParam)) redraw(hwnd);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
+    case WM_SETFONT: return onSetFont(hwnd, *s, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s->focused = msg == WM_SETFOCUS;
-        redraw(hwnd);
-        if (styleOf(hwnd) & LBS_NOTIFY) notifyParent(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        RECT area = itemsArea(hwnd);
-        if (hasBar(hwnd) && p.x >= area.right) {
-            ScrollLayout l = barLayout(hwnd, *s);
-            s->scrollPressed = l.partAt(p);
-            int rows = visibleRows(hwnd, *s);
-            switch (s->scrollPressed) {
-            case ScrollPart::ArrowBack: scrollTo(hwnd, *s, s->list.top - 1); break;
-            case ScrollPart::ArrowForward: scrollTo(hwnd, *s, s->list.top + 1); break;
-            case ScrollPart::PageBack: scrollTo(hwnd, *s, s->list.top - rows); break;
-            case ScrollPart::PageForward: scrollTo(hwnd, *s, s->list.top + rows); break;
-            case ScrollPart::Thumb: s->grabOffset = p.y - l.thumb.top; break;
-            default: break;
-            }
-            SetCapture(hwnd);
-            redraw(hwnd);
-            return 0;
-        }
-        int i = indexAt(hwnd, *s, p.y);
-        if (i >= 0) userSelect(hwnd, *s, i);
-        s->dragging = true;
-        SetCapture(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (s->scrollPressed == ScrollPart::Thumb) {
-            ScrollLayout l = barLayout(hwnd, *s);
-            scrollTo(hwnd, *s, l.positionAt(barValues(hwnd, *s), p.y - l.track.top - s->grabOffset));
-        } else if (s->dragging) {
-            RECT area = itemsArea(hwnd);
-            int y = std::clamp(static_cast<int>(p.y), 0, static_cast<int>(area.bottom) - 1);
-            int i = indexAt(hwnd, *s, y);
-            if (i >= 0 && i != s->list.selection) userSelect(hwnd, *s, i);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (s->dragging || s->scrollPressed != ScrollPart::None) {
-            s->dragging = false;
-            s->scrollPressed = ScrollPart::None;
-            ReleaseCapture();
-            redraw(hwnd);
-        }
-        return 0;
+    case WM_KILLFOCUS: return onFocus(hwnd, *s, msg == WM_SETFOCUS);
+    case WM_ENABLE: redraw(hwnd); return 0;
+    case WM_LBUTTONDOWN: return onButtonDown(hwnd, *s, lParam);
+    case WM_MOUSEMOVE: return onMouseMove(hwnd, *s, lParam);
+    case WM_LBUTTONUP: return onButtonUp(hwnd, *s);
     case WM_CAPTURECHANGED:
         s->dragging = false;
         s->scrollPressed = ScrollPart::None;
         return 0;
-    case WM_LBUTTONDBLCLK: {
-        int i = indexAt(hwnd, *s, static_cast<short>(HIWORD(lParam)));
-        if (i >= 0 && (styleOf(hwnd) & LBS_NOTIFY)) notifyParent(hwnd, LBN_DBLCLK);
+    case WM_LBUTTONDBLCLK:
+        if (indexAt(hwnd, *s, static_cast<short>(HIWORD(lParam))) >= 0 && (styleOf(hwnd) & LBS_NOTIFY))
+            notifyParent(hwnd, LBN_DBLCLK);
         return 0;
-    }
     case WM_MOUSEWHEEL:
         scrollTo(hwnd, *s, s->list.top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA);
         return 0;
-    case WM_KEYDOWN: {
-        int rows = visibleRows(hwnd, *s), current = s->list.selection < 0 ? s->list.caret : s->list.selection;
-        switch (wParam) {
-        case VK_UP: userSelect(hwnd, *s, current - 1); break;
-        case VK_DOWN: userSelect(hwnd, *s, s->list.selection < 0 ? current : current + 1); break;
-        case VK_PRIOR: userSelect(hwnd, *s, current - rows + 1); break;
-        case VK_NEXT: userSelect(hwnd, *s, current + rows - 1); break;
-        case VK_HOME: userSelect(hwnd, *s, 0); break;
-        case VK_END: userSelect(hwnd, *s, s->list.count() - 1); break;
-        }
-        return 0;
+    case WM_KEYDOWN: return onKeyDown(hwnd, *s, wParam);
+    case WM_CHAR: return onChar(hwnd, *s, wParam);
     }
-    case WM_CHAR: {
-        char c[2] = {static_cast<char>(wParam), 0};
-        int i = s->list.find(s->list.selection, c, false);
-        if (i >= 0) userSelect(hwnd, *s, i);
-        return 0;
-    }
-    case LB_ADDSTRING: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        int i = s->list.add(text ? text : "", (styleOf(hwnd) & LBS_SORT) != 0);
-        redraw(hwnd);
-        return i;
-    }
-    case LB_INSERTSTRING: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        int i = s->list.insert(static_cast<int>(wParam), text ? text : "");
-        redraw(hwnd);
-        return i;
-    }
-    case LB_DELETESTRING: {
-        int left = s->list.remove(static_cast<int>(wParam));
-        redraw(hwnd);
-        return left;
-    }
-    case LB_RESETCONTENT:
-        s->list.clear();
-        redraw(hwnd);
-        return 0;
-    case LB_GETCOUNT:
-        return s->list.count();
-    case LB_GETCURSEL:
-        return s->list.selection;
-    case LB_SETCURSEL: {
-        int i = static_cast<int>(wParam);
-        if (styleOf(hwnd) & LBS_NOSEL) return LB_ERR;
-        if (!s->list.valid(i)) {
-            s->list.selection = -1;
-            redraw(hwnd);
-            return LB_ERR;
-        }
-        s->list.selection = s->list.caret = i;
-        s->list.scrollIntoView(i, visibleRows(hwnd, *s));
-        redraw(hwnd);
-        return i;
-    }
-    case LB_GETSEL:
-        return s->list.valid(static_cast<int>(wParam)) ? static_cast<int>(wParam) == s->list.selection : LB_ERR;
-    case LB_GETTEXT:
-        return s->list.textOf(wParam, lParam);
-    case LB_GETTEXTLEN:
-        return s->list.textLengthOf(wParam);
-    case LB_GETITEMDATA:
-        return s->list.dataOf(wParam);
-    case LB_SETITEMDATA:
-        return s->list.setData(wParam, lParam) ? TRUE : LB_ERR;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return s->list.findText(wParam, lParam, msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        int i = s->list.findText(wParam, lParam, false);
-        if (i >= 0) SendMessageA(hwnd, LB_SETCURSEL, i, 0);
-        return i;
-    }
-    case LB_GETTOPINDEX:
-        return s->list.top;
-    case LB_SETTOPINDEX:
-        if (!s->list.valid(static_cast<int>(wParam))) return LB_ERR;
-        scrollTo(hwnd, *s, static_cast<int>(wParam));
-        return 0;
-    case LB_GETITEMHEIGHT:
-        return itemHeight(hwnd, *s);
-    case LB_GETITEMRECT: {
-        int i = static_cast<int>(wParam);
-        if (!s->list.valid(i) || !lParam) return LB_ERR;
-        RECT a = itemsArea(hwnd);
-        int h = itemHeight(hwnd, *s);
-        *reinterpret_cast<RECT*>(lParam) = RECT{a.left, a.top + (i - s->list.top) * h, a.right, a.top + (i - s->list.top + 1) * h};
-        return 0;
-    }
-    }
+    if (auto r = onItemMessage(hwnd, *s, msg, wParam, lParam)) return *r;
+    if (auto r = onSelectionMessage(hwnd, *s, msg, wParam, lParam)) return *r;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
