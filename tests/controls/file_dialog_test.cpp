@@ -7,8 +7,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
-#include "comdlg/file_choice.h"
+#include "comdlg/explorer_dialog.h"
 #include "ui_driver.h"
 
 using plat::comdlg::DialogKind;
@@ -122,41 +123,167 @@ TEST_F(FileDialogs, StructureSizesAndDefaultExtension) {
     EXPECT_EQ(std::string(file), folder + "/notes.txt");
 }
 
-TEST_F(FileDialogs, DialogListsFilteredFilesAndTakesATypedName) {
-    std::vector<std::string> files, folders;
-    auto readLists = [&] {
-        HWND d = FindWindowA("#32770", nullptr);
-        for (int id : {1120, 1121}) {
-            HWND list = GetDlgItem(d, id);
-            int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-            for (int i = 0; i < n; ++i) {
-                char text[128];
-                SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-                (id == 1120 ? files : folders).push_back(text);
-            }
-        }
-    };
-    DuringModal steps({readLists, [] { uidriver::typeIn("image.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }});
+HWND fileDialog() { return FindWindowA("#32770", nullptr); }
+
+// The entries of the one list: folders first, in brackets, then the filter's files.
+std::vector<std::string> listed() {
+    std::vector<std::string> out;
+    HWND list = GetDlgItem(fileDialog(), plat::comdlg::kFileList);
+    int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128];
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The folder the dialog shows: the chosen entry of "Look in", the folder's own name.
+std::string lookingIn() {
+    HWND combo = GetDlgItem(fileDialog(), plat::comdlg::kLookInCombo);
+    int i = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    char text[260] = "";
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A double click on the list's entry named `name`, as the mouse gives it.
+void doubleClickEntryIn(const std::string& name) {
+    HWND list = GetDlgItem(fileDialog(), plat::comdlg::kFileList);
+    int i = static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())));
+    ASSERT_GE(i, 0) << name;
+    RECT r;
+    SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+    POINT p = uidriver::toScreen(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    uidriver::clickIn(p);
+    uidriver::clickIn(p);
+}
+
+void focusListIn() { SetFocus(GetDlgItem(fileDialog(), plat::comdlg::kFileList)); }
+
+TEST_F(FileDialogs, DialogListsFoldersFirstThenTheFiltersFilesAndTakesATypedName) {
+    std::vector<std::string> seen;
+    std::string title;
+    DuringModal steps({[&] {
+                           seen = listed();
+                           char text[64];
+                           GetWindowTextA(fileDialog(), text, sizeof text);
+                           title = text;
+                       },
+                       [] { uidriver::typeIn("image.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }});
     ofn.lpstrTitle = "Pick";
     ASSERT_TRUE(GetOpenFileNameA(&ofn));
-    EXPECT_EQ(files, std::vector<std::string>{"image.bmp"}) << "only the first filter's files";
-    EXPECT_EQ(folders, (std::vector<std::string>{"[..]", "[sub]"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"[sub]", "image.bmp"})) << "only the first filter's files";
+    EXPECT_EQ(title, "Pick");
     EXPECT_EQ(std::string(file), folder + "/image.bmp");
 }
 
-TEST_F(FileDialogs, DialogEntersFoldersAndCancels) {
-    std::string shownFolder;
+// The ways into the subfolder "sub" and its file "inner.bmp".
+TEST_F(FileDialogs, OpensAFileInASubfolderEveryWayAPersonWould) {
+    std::ofstream(folder + "/sub/inner.bmp") << "x";
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::function<void()>>(const std::string&)> steps;
+    } cases[] = {
+        {"double clicks", [](const std::string&) -> std::vector<std::function<void()>> {
+             return {[] { doubleClickEntryIn("[sub]"); }, [] { doubleClickEntryIn("inner.bmp"); }};
+         }},
+        {"typed relative path", [](const std::string&) -> std::vector<std::function<void()>> {
+             return {[] { uidriver::typeIn("sub/inner.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }};
+         }},
+        {"typed relative path with backslashes", [](const std::string&) -> std::vector<std::function<void()>> {
+             return {[] { uidriver::typeIn("sub\\inner.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }};
+         }},
+        {"typed folder, then name", [](const std::string&) -> std::vector<std::function<void()>> {
+             return {[] { uidriver::typeIn("sub"); }, [] { uidriver::keyIn(VK_RETURN); },
+                     [] { uidriver::typeIn("inner.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }};
+         }},
+        {"typed absolute path", [](const std::string& base) -> std::vector<std::function<void()>> {
+             return {[base] { uidriver::typeIn(base + "/sub/inner.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }};
+         }},
+        {"list keys", [](const std::string&) -> std::vector<std::function<void()>> {
+             return {focusListIn, [] { uidriver::keyIn(VK_DOWN); }, [] { uidriver::keyIn(VK_RETURN); },
+                     [] { uidriver::keyIn(VK_DOWN); }, [] { uidriver::keyIn(VK_RETURN); }};
+         }},
+    };
+    for (const Case& c : cases) {
+        std::memset(file, 0, sizeof file);
+        DuringModal steps(c.steps(folder));
+        EXPECT_TRUE(GetOpenFileNameA(&ofn)) << c.name;
+        EXPECT_EQ(std::string(file), folder + "/sub/inner.bmp") << c.name;
+        EXPECT_TRUE(steps.finished()) << c.name;
+    }
+}
+
+TEST_F(FileDialogs, BackspaceInTheListAndTheUpButtonGoUpAndCancelKeepsTheBuffer) {
+    std::vector<std::string> inSub, afterBackspace, afterUp;
+    std::string subFolder, upFolder;
     DuringModal steps({[] { uidriver::typeIn("sub"); }, [] { uidriver::keyIn(VK_RETURN); },
                        [&] {
-                           char text[260];
-                           GetDlgItemTextA(FindWindowA("#32770", nullptr), 1088, text, sizeof text);
-                           shownFolder = text;
+                           inSub = listed();
+                           subFolder = lookingIn();
                        },
-                       [] { uidriver::keyIn(VK_ESCAPE); }});
+                       focusListIn, [] { uidriver::keyIn(VK_BACK); }, [&] { afterBackspace = listed(); },
+                       [] { SendMessageA(fileDialog(), WM_COMMAND, MAKEWPARAM(plat::comdlg::kUpButton, BN_CLICKED), 0); },
+                       [&] { upFolder = lookingIn(); }, [] { uidriver::keyIn(VK_ESCAPE); }});
     std::strcpy(file, "kept");
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
-    EXPECT_EQ(shownFolder, folder + "/sub");
+    EXPECT_TRUE(inSub.empty()) << "sub holds nothing yet";
+    EXPECT_EQ(subFolder, "sub");
+    EXPECT_EQ(afterBackspace, (std::vector<std::string>{"[sub]", "image.bmp"}));
+    EXPECT_EQ(upFolder, "tmp") << "the Up button goes on up from " << folder;
     EXPECT_STREQ(file, "kept");
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(FileDialogs, ReadOnlyBoxShowsUnlessHiddenAndReportsItsState) {
+    bool shown = false;
+    DuringModal steps({[&] {
+                           HWND box = GetDlgItem(fileDialog(), plat::comdlg::kReadOnlyCheck);
+                           shown = box && IsWindowVisible(box) && IsDlgButtonChecked(fileDialog(), plat::comdlg::kReadOnlyCheck);
+                           SendMessageA(box, BM_CLICK, 0, 0);
+                       },
+                       [] { uidriver::typeIn("image.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }});
+    ofn.Flags = (ofn.Flags & ~static_cast<DWORD>(OFN_HIDEREADONLY)) | OFN_READONLY;
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_TRUE(shown) << "shown and checked from OFN_READONLY";
+    EXPECT_FALSE(ofn.Flags & OFN_READONLY) << "unchecked by the click";
+
+    DuringModal hidden({[&] { shown = GetDlgItem(fileDialog(), plat::comdlg::kReadOnlyCheck) != nullptr; },
+                        [] { uidriver::keyIn(VK_ESCAPE); }});
+    ofn.Flags |= OFN_HIDEREADONLY;
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_FALSE(shown) << "OFN_HIDEREADONLY hides it";
+}
+
+TEST_F(FileDialogs, DialogIsCentredOnItsOwnerAndKeptOnTheScreen) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "FileDialogOwner";
+    RegisterClassA(&wc);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* name;
+        RECT owner;
+    } cases[] = {{"in the middle", {100, 100, 700, 600}}, {"at the bottom right", {screenWidth - 120, screenHeight - 80, screenWidth + 400, screenHeight + 300}}};
+    for (const Case& c : cases) {
+        HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner.left, c.owner.top,
+                                     c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr, nullptr, nullptr);
+        RECT box{};
+        DuringModal steps({[&] { GetWindowRect(fileDialog(), &box); }, [] { uidriver::keyIn(VK_ESCAPE); }});
+        ofn.hwndOwner = owner;
+        EXPECT_FALSE(GetOpenFileNameA(&ofn));
+        EXPECT_GE(box.left, 0) << c.name;
+        EXPECT_GE(box.top, 0) << c.name;
+        EXPECT_LE(box.right, screenWidth) << c.name;
+        EXPECT_LE(box.bottom, screenHeight) << c.name;
+        if (c.owner.right <= screenWidth && c.owner.bottom <= screenHeight) {
+            EXPECT_NEAR((box.left + box.right) / 2, (c.owner.left + c.owner.right) / 2, 1) << c.name;
+            EXPECT_NEAR((box.top + box.bottom) / 2, (c.owner.top + c.owner.bottom) / 2, 1) << c.name;
+        }
+        ofn.hwndOwner = nullptr;
+        DestroyWindow(owner);
+    }
 }
 
 TEST(FilePatterns, FiltersAndMatching) {
