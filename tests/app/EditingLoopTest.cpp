@@ -123,6 +123,25 @@ TEST_F(EditingLoop, AnOpenedTexturedMeshPutsItsPointsOnTheImageAndDrawsTheMesh) 
     play(steps);
 }
 
+// Before any image is open the pane shows its class's hatch: the window is erased when shown.
+TEST_F(EditingLoop, ThePaneIsHatchedFromTheStart) {
+    play({at("the empty pane", [] {
+        RECT client;
+        GetClientRect(pane(), &client);
+        int hatch = 0, gap = 0, other = 0;
+        for (int y = 40; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const uint32_t p = testsupport::clientPixel(pane(), x, y);
+                if (p == 0x0000BEu) ++hatch;
+                else if (p == 0xFFFFFFu) ++gap;
+                else ++other;
+            }
+        // A diagonal cross sets 16 pixels of every 8 x 8 cell; the gaps take the DC's white.
+        EXPECT_NEAR(static_cast<double>(hatch) / (hatch + gap), 16.0 / 64.0, 0.01);
+        EXPECT_EQ(other, 0);
+    })});
+}
+
 TEST_F(EditingLoop, AMovedPointIsSavedConvertedAndReopensOnTheSamePixel) {
     std::vector<Step> steps = openTexturedGrid();
     append(steps, saveAs(path("same.x")));

@@ -165,6 +165,7 @@ TEST_F(Dialogs, LabelsShowTheFaceColourWhateverTheStaticClassBrush) {
     }
     ASSERT_FALSE(labels.empty());
     LONG_PTR classBrush = SetClassLongPtrA(labels[0], GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(blue));
+    ShowWindow(d, SW_SHOW);
     InvalidateRect(d, nullptr, TRUE);
     UpdateWindow(d);
     for (HWND label : labels) {
