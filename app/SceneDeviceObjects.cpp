@@ -28,7 +28,7 @@ D3DLIGHT9 SceneLight() {
 }  // namespace
 
 HRESULT CMyD3DApplication::InitOnce() {
-    SetClassLongA(d3dWindow, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_SIZEALL))));
+    SetClassLongPtrA(d3dWindow, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_SIZEALL)));
     return S_OK;
 }
 
