@@ -26,6 +26,11 @@ const Operations* choose() {
     }
     if (wanted && *wanted) std::fprintf(stderr, "murrelin: unknown MURRELIN_DISPLAY '%s'; choosing one\n", wanted);
     if (const Operations* ops = tryStart(sdl)) return ops;
+    // Otherwise a program started from a terminal without a display would sit silent.
+    std::fputs(
+        "murrelin: no display found; running headless with no window (set DISPLAY to an X display, "
+        "or MURRELIN_DISPLAY=sdl to insist on one)\n",
+        stderr);
     return tryStart(headlessOperations());
 }
 
