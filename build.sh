@@ -7,20 +7,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
-packages=(
-    cmake make g++ pkg-config clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+# What each command needs: run builds and starts the program; test and bench add theirs.
+run_packages=(
+    cmake make g++ pkg-config
     libsdl2-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libfontconfig-dev fonts-liberation
     libpng-dev libjpeg-dev zlib1g-dev
+)
+test_packages=(
+    libgtest-dev clang libclang-rt-14-dev
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-    xvfb xauth xdotool x11-apps imagemagick netpbm
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    xvfb xauth xdotool imagemagick netpbm
+    wine64 mesa-vulkan-drivers
     assimp-utils lib3ds-dev libassimp-dev
 )
+bench_packages=(libgtest-dev libbenchmark-dev libassimp-dev)  # assimp: the readers' comparison
 
-install_missing() {
+install_missing() {  # packages...
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -39,15 +45,17 @@ configure_and_build() {  # dir, cmake args...
 
 case "${1:-}" in
 run)
-    install_missing
-    configure_and_build build/release -DMURRELIN_TESTS=OFF
-    cmake --build build/release -j "$jobs" --target murrelin
+    install_missing "${run_packages[@]}"
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURRELIN_TESTS=OFF >/dev/null
+    cmake --build build/release -j "$jobs" --target murrelin murrelin_media
     cd build/release && exec ./murrelin
     ;;
 test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     configure_and_build build/test -DMURRELIN_SANITIZE=ON
     configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    # started under Wine by the test windows_smoke_under_wine
+    configure_and_build build/windows-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
     (cd build/test && ctest -j "$jobs" --output-on-failure --timeout 600)
     # a short libFuzzer run over the X file reader and the image decoders
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -DMURRELIN_FUZZ=ON -DMURRELIN_TESTS=OFF -DFUZZ_SECONDS=2 >/dev/null
@@ -60,8 +68,7 @@ test)
     build/fuzz/fuzz/formats/fuzz_pane_images -max_total_time=5 -max_len=4096 -dict=fuzz/formats/pane_images.dict
     ;;
 bench)
-    packages+=(libassimp-dev)  # the readers' comparison benchmark only
-    install_missing
+    install_missing "${run_packages[@]}" "${bench_packages[@]}"
     configure_and_build build/bench -DMURRELIN_TESTS=OFF -DMURRELIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     for b in build/bench/bench/*/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
