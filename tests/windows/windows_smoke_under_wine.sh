@@ -135,8 +135,10 @@ done < <(grep -F 'class="SCROLLBAR"' "$h/opened.txt" |
 
 # --- the Windows program under Wine -----------------------------------------------------
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko installers; Wine's builtin D3DX.
-export WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=b"
+# No Mono or Gecko installers, no desktop menu entries; Wine's builtin D3DX.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;d3dx9_43=b"
+# Wine's and Mesa's caches stay in the build folder too.
+export XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 "$wine" wineboot -i >"$work/wineboot.txt" 2>&1
 # Wine's OpenGL renderer shows nothing in a child window on Xvfb; lavapipe's Vulkan does.
 "$wine" reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d vulkan /f >>"$work/wineboot.txt" 2>&1
