@@ -30,17 +30,34 @@ LRESULT onWindowPosChanging(Window* w, WINDOWPOS* wp) {
     return 0;
 }
 
+// WM_MOVE and WM_SIZE with the window's client placement; false when the window is gone.
+bool sendMove(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w) return false;
+    send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
+    return findWindow(hwnd) != nullptr;
+}
+
+bool sendSize(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w) return false;
+    WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    send(hwnd, WM_SIZE, kind, MAKELONG(w->client.right - w->client.left, w->client.bottom - w->client.top));
+    return findWindow(hwnd) != nullptr;
+}
+
 LRESULT onWindowPosChanged(Window* w, const WINDOWPOS* wp) {
     if (!wp) return 0;
     HWND hwnd = w->hwnd;
     bool owed = w->sizeMoveOwed;
     w->sizeMoveOwed = false;
-    if (owed || !(wp->flags & kNoClientMove)) send(hwnd, WM_MOVE, 0, MAKELONG(w->client.left, w->client.top));
-    if (!(w = findWindow(hwnd))) return 0;
-    if (owed || !(wp->flags & kNoClientSize)) {
-        WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        send(hwnd, WM_SIZE, kind, MAKELONG(w->client.right - w->client.left, w->client.bottom - w->client.top));
+    // A window created visible hears its size first, as a new window does; a moved one its position.
+    if (owed) {
+        if (sendSize(hwnd)) sendMove(hwnd);
+        return 0;
     }
+    if (!(wp->flags & kNoClientMove) && !sendMove(hwnd)) return 0;
+    if (!(wp->flags & kNoClientSize)) sendSize(hwnd);
     return 0;
 }
 

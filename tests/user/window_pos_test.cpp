@@ -107,8 +107,8 @@ TEST(WindowPos, TopLevelCreatedVisibleHearsItsSizeAfterTheShow) {
     rec.registerClass("PosWin");
     HWND top = rec.createTop("PosWin", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
     auto got = rec.messagesTo(top, {WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
-    std::vector<UINT> expected = {WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
-    EXPECT_EQ(got, expected) << messageList(got);
+    std::vector<UINT> expected = {WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE};
+    EXPECT_EQ(got, expected) << "size first, as at creation: " << messageList(got);
     HWND hidden = rec.createTop("PosWin", "h", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
     rec.clear();
     ShowWindow(hidden, SW_SHOW);
