@@ -350,6 +350,40 @@ bool buildDrag(const Options& o, int line, const std::string& text, Step* step, 
     return true;
 }
 
+// The user drags the window's bottom-right corner: one size-move bracket around `steps`
+// sizes, each on an idle turn of its own, so the program paints between them.
+bool buildResize(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
+    if (!needPositional(o, 3, "resize <window> width height [steps=4]", error)) return false;
+    POINT size;
+    int steps = 4;
+    if (!point(o, 1, &size, error) || (o.has("steps") && !parseInt(o.get("steps"), &steps))) return false;
+    if (size.x < 1 || size.y < 1) return (*error = "bad size"), false;
+    if (steps < 1) steps = 1;
+    struct Progress {
+        int at = -1;
+        RECT start{};
+    };
+    auto progress = std::make_shared<Progress>();
+    *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string*) {
+        Progress& p = *progress;
+        if (p.at < 0) {
+            GetWindowRect(hwnd, &p.start);
+            SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+        } else if (p.at < steps) {
+            LONG w = p.start.right - p.start.left, h = p.start.bottom - p.start.top;
+            SetWindowPos(hwnd, nullptr, 0, 0, w + (size.x - w) * (p.at + 1) / steps, h + (size.y - h) * (p.at + 1) / steps,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+            p.at = -1;
+            return StepResult::Done;
+        }
+        ++p.at;
+        return StepResult::Again;
+    }));
+    return true;
+}
+
 bool buildScroll(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needPositional(o, 4, "scroll <window> x y notches", error)) return false;
     POINT p;
@@ -524,7 +558,7 @@ const std::map<std::string, Builder>& builtins() {
         {"wait-window", buildWaitWindow}, {"find", buildWaitWindow},      {"expect-window", buildExpectWindow},
         {"click", buildClick},            {"double-click", buildDoubleClick}, {"press", buildPress},
         {"release", buildRelease},        {"move", buildMove},            {"drag", buildDrag},
-        {"scroll", buildScroll},          {"key", buildKey},              {"type", buildType},
+        {"scroll", buildScroll},          {"resize", buildResize},          {"key", buildKey},              {"type", buildType},
         {"focus", buildFocus},            {"answer-box", buildAnswerBox}, {"wait-idle", buildWaitIdle},
         {"wait", buildWait},              {"snapshot", buildSnapshot},    {"tree", buildTree},
         {"close", buildClose},            {"expect-gone", buildExpectGone}, {"quit", buildQuit},

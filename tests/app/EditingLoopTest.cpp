@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "FileNameRules.h"
 #include "ImageGroup.h"
@@ -140,6 +141,64 @@ TEST_F(EditingLoop, ThePaneIsHatchedFromTheStart) {
         EXPECT_NEAR(static_cast<double>(hatch) / (hatch + gap), 16.0 / 64.0, 0.01);
         EXPECT_EQ(other, 0);
     })});
+}
+
+// The view's white pixels (its class brush), every third one each way: none once a frame was presented.
+int whiteInView() {
+    RECT client;
+    GetClientRect(view(), &client);
+    int white = 0;
+    for (int y = 0; y < client.bottom; y += 3)
+        for (int x = 0; x < client.right; x += 3) white += testsupport::clientPixel(view(), x, y) == 0xFFFFFFu;
+    return white;
+}
+
+SIZE viewSize() {
+    RECT client;
+    GetClientRect(view(), &client);
+    return SIZE{client.right, client.bottom};
+}
+
+// However the frame changes size, the view shows the scene again before the next input,
+// never its white background.
+TEST_F(EditingLoop, TheViewShowsTheSceneAfterEveryResize) {
+    struct Case {
+        const char* name;
+        std::vector<Step> change;
+    };
+    auto sizeBy = [](const char* what, int width, int height) {
+        return at(what, [width, height] {
+            SetWindowPos(frame(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+    };
+    auto show = [](const char* what, int how) { return at(what, [how] { ShowWindow(frame(), how); }); };
+    std::vector<Case> cases = {
+        {"a drag of the frame's corner", scenario(std::string("resize ") + kFrame + " 900 800\n")},
+        {"a drag shrinking it", scenario(std::string("resize ") + kFrame + " 500 450 steps=2\n")},
+        {"the middle of a drag", {at("enter", [] { SendMessageA(frame(), WM_ENTERSIZEMOVE, 0, 0); }),
+                                  sizeBy("size", 800, 760)}},
+        {"its end", {at("exit", [] { SendMessageA(frame(), WM_EXITSIZEMOVE, 0, 0); })}},
+        {"a size set by a program", {sizeBy("size", 650, 600)}},
+        {"a maximise", {show("maximise", SW_MAXIMIZE)}},
+        {"a restore", {show("restore", SW_RESTORE)}},
+    };
+    std::vector<Step> steps = openTexturedGrid();
+    for (Case& c : cases) {
+        auto before = std::make_shared<SIZE>();
+        std::string name = c.name;
+        steps.push_back(at("size before " + name, [before] { *before = viewSize(); }));
+        append(steps, c.change);
+        append(steps, scenario("wait-idle\n"));
+        steps.push_back(at("the view after " + name, [before, name] {
+            const SIZE now = viewSize();
+            if (name != "its end") {
+                EXPECT_TRUE(now.cx != before->cx || now.cy != before->cy) << name << ": the view kept its size";
+            }
+            EXPECT_EQ(whiteInView(), 0) << name << ": the view is white where the scene should be";
+        }));
+        steps.push_back(shot("resized.png"));
+    }
+    play(steps);
 }
 
 TEST_F(EditingLoop, AMovedPointIsSavedConvertedAndReopensOnTheSamePixel) {

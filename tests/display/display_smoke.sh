@@ -4,7 +4,7 @@
 # window tree after every step; then they run on the display, where xdotool repeats the
 # steps (menu, menu item, toolbar button, drop-down list, message-box button, Esc) at the
 # same screen places and each window on the screen must come to show the same pixels.
-# The demo is also resized the way a user would.
+# The program and the demo are also resized the way a user would.
 # Usage: display_smoke.sh PROGRAM DEMO SCENARIO_FOLDER
 set -u
 program=$1 demo=$2 scenarios=$3
@@ -138,6 +138,17 @@ resize_by_user() {  # tree frame-text x y width height
     if [ "$got" = "$want" ]; then echo "ok: demo-smallest (held at $want)"; else fail "demo-smallest: $got, not $want"; fi
 }
 
+# The user sizes the program's native window as the headless run sized its frame: once
+# the size-move is over the screen shows the same pixels, the view its scene and not white.
+resize_program() {  # tree frame-text x y width height
+    local l t r b id
+    read -r l t r b <<<"$(tree_rect "$1" "$2")"
+    id=$(xdotool search --onlyvisible --name '^Murrelin$' | head -1)
+    local w=$((r - l - (fr - fl - $5))) ht=$((b - t - (fb - ft - $6)))
+    xdotool windowsize "$id" "$w" "$ht"
+    expect_screen murrelin-resized "$h/resized.png" "$l" "$t" "$3" "$4" "$w" "$ht"
+}
+
 # --- the program: toolbar button, a menu and its item, Esc -----------------------
 if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
     h=$work/murrelin/headless
@@ -156,6 +167,7 @@ if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
         expect_screen murrelin-menu "$h/menu.png" "$ml" "$mt" "$ml" "$mt" $((mr - ml)) $((mb - mt))
         click_at $((ml + 30)) $((mt + 10))
         expect_screen murrelin-item "$h/chosen.png" "$fl" "$ft" $native
+        resize_program "$h/resized.txt" "$frame" $native
         xdotool key Escape
     fi
     finish murrelin
