@@ -10,7 +10,7 @@ jobs=$(nproc)
 # What each command needs: run builds and starts the program; test and bench add theirs.
 run_packages=(
     cmake make g++ pkg-config
-    libsdl2-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+    libsdl2-dev libx11-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libfontconfig-dev fonts-liberation
     libpng-dev libjpeg-dev zlib1g-dev
 )

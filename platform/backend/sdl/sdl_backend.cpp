@@ -11,6 +11,7 @@
 
 #include "backend/sdl/cursor_image.h"
 #include "backend/sdl/event_translator.h"
+#include "backend/sdl/x11_window_hints.h"
 #include "user/message_queue.h"
 
 namespace plat::backend {
@@ -68,6 +69,7 @@ private:
         DWORD exStyle = 0;
         bool visible = false;
         HWND owner = nullptr;
+        bool hinted = false;  // the display was told the frame the styles ask for
     };
     void apply(NativeWindow& n, Applied& was, const WindowDesc& desc);
     void keyboardBack(NativeWindow& leaving);
@@ -142,8 +144,13 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
         was.title = title;
         SDL_SetWindowTitle(win, title);
     }
+    const DWORD frameStyles = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
+    bool framed = hasDecoration(desc.decoration);
+    bool rehint = framed && !n.transient &&
+                  (!was.hinted || !hasDecoration(n.decoration) || ((desc.style ^ was.style) & frameStyles) ||
+                   ((desc.exStyle ^ was.exStyle) & WS_EX_DLGMODALFRAME) || desc.owner != was.owner);
     if (!n.transient) {
-        bool framed = hasDecoration(desc.decoration), wasFramed = hasDecoration(n.decoration);
+        bool wasFramed = hasDecoration(n.decoration);
         if (framed != wasFramed) SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
         n.decoration = desc.decoration;
         bool sizeable = framed && (desc.style & WS_THICKFRAME);
@@ -184,6 +191,12 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
         was.owner = desc.owner;
         NativeWindow* owner = byHwnd(desc.owner);
         if (owner && !n.transient) SDL_SetWindowModalFor(win, owner->window);
+    }
+    // After SDL's own calls, which write the frame hints their way.
+    if (rehint) {
+        was.hinted = true;
+        NativeWindow* owner = byHwnd(desc.owner);
+        sdl::applyX11Hints(win, sdl::decorationsFor(desc.style, desc.exStyle), owner ? owner->window : nullptr);
     }
     if (desc.visible != was.visible) {
         was.visible = desc.visible;
