@@ -9,15 +9,42 @@
 
 namespace d3dx {
 
+std::shared_ptr<const Mesh::Layout> Mesh::copyLayout(const D3DVERTEXELEMENT9* declaration, UINT length) {
+    try {
+        auto layout = std::make_shared<Layout>();
+        memcpy(layout->elements, declaration, (length + 1) * sizeof(D3DVERTEXELEMENT9));
+        return layout;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 HRESULT Mesh::create(DWORD faceCount, DWORD vertexCount, DWORD options, const D3DVERTEXELEMENT9* declaration,
                      IDirect3DDevice9* device, Mesh** out) {
     *out = nullptr;
-    if (faceCount == 0 || vertexCount == 0 || !declaration) return D3DERR_INVALIDCALL;
+    if (!declaration) return D3DERR_INVALIDCALL;
+    UINT length = D3DXGetDeclLength(declaration);
+    if (length >= MAX_FVF_DECL_SIZE) return D3DERR_INVALIDCALL;
+    std::shared_ptr<const Layout> layout = copyLayout(declaration, length);
+    if (!layout) return E_OUTOFMEMORY;
+    return createInLayout(faceCount, vertexCount, options, std::move(layout), nullptr, device, out);
+}
+
+// Copies and sorted copies keep their source's layout, whose FVF is known already.
+HRESULT Mesh::createSameLayout(DWORD faceCount, DWORD vertexCount, DWORD options, IDirect3DDevice9* device,
+                               Mesh** out) const {
+    return createInLayout(faceCount, vertexCount, options, layout_, &fvf_, device, out);
+}
+
+HRESULT Mesh::createInLayout(DWORD faceCount, DWORD vertexCount, DWORD options, std::shared_ptr<const Layout> layout,
+                             const DWORD* knownFvf, IDirect3DDevice9* device, Mesh** out) {
+    *out = nullptr;
+    if (faceCount == 0 || vertexCount == 0) return D3DERR_INVALIDCALL;
     bool use32Bit = (options & D3DXMESH_32BIT) != 0;
     // 16-bit indices reach vertex 65534 at most (0xFFFF marks an unused face)
     if (!use32Bit && vertexCount > 0xFFFF) return D3DERR_INVALIDCALL;
-    UINT length = D3DXGetDeclLength(declaration);
-    if (length >= MAX_FVF_DECL_SIZE || !findPosition(declaration)) return D3DERR_INVALIDCALL;
+    const D3DVERTEXELEMENT9* declaration = layout->elements;
+    if (!findPosition(declaration)) return D3DERR_INVALIDCALL;
     DWORD vertexSize = D3DXGetDeclVertexSize(declaration, 0);
     uint64_t vertexBytes = (uint64_t)vertexCount * vertexSize;
     uint64_t indexBytes = (uint64_t)faceCount * 3 * (use32Bit ? 4 : 2);
@@ -26,8 +53,9 @@ HRESULT Mesh::create(DWORD faceCount, DWORD vertexCount, DWORD options, const D3
     Mesh* mesh = new (std::nothrow) Mesh();
     if (!mesh) return E_OUTOFMEMORY;
     mesh->options_ = options;
-    memcpy(mesh->declaration_, declaration, (length + 1) * sizeof(D3DVERTEXELEMENT9));
-    if (FAILED(D3DXFVFFromDeclarator(declaration, &mesh->fvf_))) mesh->fvf_ = 0;
+    mesh->layout_ = std::move(layout);
+    if (knownFvf) mesh->fvf_ = *knownFvf;
+    else if (FAILED(D3DXFVFFromDeclarator(declaration, &mesh->fvf_))) mesh->fvf_ = 0;
     mesh->vertexSize_ = vertexSize;
     mesh->faceCount_ = faceCount;
     mesh->vertexCount_ = vertexCount;
@@ -59,7 +87,7 @@ Mesh::~Mesh() {
 
 HRESULT STDMETHODCALLTYPE Mesh::GetDeclaration(D3DVERTEXELEMENT9 Declaration[MAX_FVF_DECL_SIZE]) {
     if (!Declaration) return D3DERR_INVALIDCALL;
-    memcpy(Declaration, declaration_, (D3DXGetDeclLength(declaration_) + 1) * sizeof(D3DVERTEXELEMENT9));
+    memcpy(Declaration, declaration(), (D3DXGetDeclLength(declaration()) + 1) * sizeof(D3DVERTEXELEMENT9));
     return S_OK;
 }
 
@@ -136,8 +164,10 @@ HRESULT STDMETHODCALLTYPE Mesh::UpdateSemantics(D3DVERTEXELEMENT9 Declaration[MA
     if (!Declaration) return D3DERR_INVALIDCALL;
     UINT length = D3DXGetDeclLength(Declaration);
     if (length >= MAX_FVF_DECL_SIZE || D3DXGetDeclVertexSize(Declaration, 0) != vertexSize_) return D3DERR_INVALIDCALL;
-    memcpy(declaration_, Declaration, (length + 1) * sizeof(D3DVERTEXELEMENT9));
-    if (FAILED(D3DXFVFFromDeclarator(declaration_, &fvf_))) fvf_ = 0;
+    std::shared_ptr<const Layout> layout = copyLayout(Declaration, length);
+    if (!layout) return E_OUTOFMEMORY;
+    layout_ = std::move(layout);
+    if (FAILED(D3DXFVFFromDeclarator(declaration(), &fvf_))) fvf_ = 0;
     if (deviceDeclaration_) {
         deviceDeclaration_->Release();
         deviceDeclaration_ = nullptr;
@@ -154,7 +184,7 @@ HRESULT STDMETHODCALLTYPE Mesh::DrawSubset(DWORD AttribId) {
         hr = device_->SetFVF(fvf_);
     } else {
         if (!deviceDeclaration_) {
-            hr = device_->CreateVertexDeclaration(declaration_, &deviceDeclaration_);
+            hr = device_->CreateVertexDeclaration(declaration(), &deviceDeclaration_);
             if (FAILED(hr)) return hr;
         }
         hr = device_->SetVertexDeclaration(deviceDeclaration_);
@@ -188,7 +218,7 @@ void Mesh::adopt(Mesh& other) {
     std::swap(device_, other.device_);
     std::swap(options_, other.options_);
     std::swap(fvf_, other.fvf_);
-    std::swap(declaration_, other.declaration_);
+    std::swap(layout_, other.layout_);
     std::swap(vertexSize_, other.vertexSize_);
     std::swap(faceCount_, other.faceCount_);
     std::swap(vertexCount_, other.vertexCount_);

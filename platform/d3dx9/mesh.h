@@ -2,12 +2,15 @@
 // memory when it has none), an attribute per face and an optional attribute table.
 #pragma once
 #include <stdint.h>
+#include <memory>
 #include <vector>
 
 #include "com_object.h"
 #include "d3dx9mesh.h"
 
 namespace d3dx {
+
+struct OptimizeScratch;
 
 class Mesh final : public ComObject<ID3DXMesh> {
 public:
@@ -62,13 +65,27 @@ private:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
+    // A new mesh in this mesh's vertex layout.
+    HRESULT createSameLayout(DWORD faceCount, DWORD vertexCount, DWORD options, IDirect3DDevice9* device,
+                             Mesh** out) const;
+    // The vertex layout, shared by the copies and sorted copies made from one mesh.
+    struct Layout {
+        D3DVERTEXELEMENT9 elements[MAX_FVF_DECL_SIZE];
+    };
+    static std::shared_ptr<const Layout> copyLayout(const D3DVERTEXELEMENT9* declaration, UINT length);
+    static HRESULT createInLayout(DWORD faceCount, DWORD vertexCount, DWORD options,
+                                  std::shared_ptr<const Layout> layout, const DWORD* knownFvf,
+                                  IDirect3DDevice9* device, Mesh** out);
+    const D3DVERTEXELEMENT9* declaration() const { return layout_->elements; }
     HRESULT optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
                          LPD3DXBUFFER* vertexRemap, Mesh** out);
+    HRESULT fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
+                         LPD3DXBUFFER* vertexRemap, OptimizeScratch& scratch, Mesh** out);
 
     IDirect3DDevice9* device_ = nullptr;
     DWORD options_ = 0;
     DWORD fvf_ = 0;  // 0 when the declaration has no FVF
-    D3DVERTEXELEMENT9 declaration_[MAX_FVF_DECL_SIZE] = {};
+    std::shared_ptr<const Layout> layout_;
     DWORD vertexSize_ = 0;
     DWORD faceCount_ = 0;
     DWORD vertexCount_ = 0;

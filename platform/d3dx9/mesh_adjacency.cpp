@@ -10,7 +10,7 @@ namespace d3dx {
 
 HRESULT STDMETHODCALLTYPE Mesh::GenerateAdjacency(FLOAT Epsilon, DWORD* pAdjacency) {
     if (!pAdjacency) return D3DERR_INVALIDCALL;
-    const D3DVERTEXELEMENT9* position = findPosition(declaration_);
+    const D3DVERTEXELEMENT9* position = findPosition(declaration());
     if (!position) return D3DERR_INVALIDCALL;  // UpdateSemantics may have taken it away
     std::vector<uint32_t> indices;
     HRESULT hr = readIndices(this, &indices);

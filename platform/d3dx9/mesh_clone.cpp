@@ -35,6 +35,15 @@ std::vector<ComponentCopy> componentCopies(const D3DVERTEXELEMENT9* from, const 
     return copies;
 }
 
+// Element by element up to the end marker: the caller's array may be shorter than ours.
+bool sameDeclaration(const D3DVERTEXELEMENT9* a, const D3DVERTEXELEMENT9* b) {
+    for (UINT i = 0; i < MAX_FVF_DECL_SIZE; ++i) {
+        if (memcmp(&a[i], &b[i], sizeof(D3DVERTEXELEMENT9)) != 0) return false;
+        if (isDeclEnd(a[i])) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE Mesh::CloneMeshFVF(DWORD Options, DWORD FVF, LPDIRECT3DDEVICE9 pD3DDevice,
@@ -52,7 +61,9 @@ HRESULT STDMETHODCALLTYPE Mesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9
     if (!ppCloneMesh || !pDeclaration) return D3DERR_INVALIDCALL;
     *ppCloneMesh = nullptr;
     Mesh* clone = nullptr;
-    HRESULT hr = create(faceCount_, vertexCount_, Options, pDeclaration, pD3DDevice, &clone);
+    const bool sameLayout = sameDeclaration(pDeclaration, declaration());
+    HRESULT hr = sameLayout ? createSameLayout(faceCount_, vertexCount_, Options, pD3DDevice, &clone)
+                            : create(faceCount_, vertexCount_, Options, pDeclaration, pD3DDevice, &clone);
     if (FAILED(hr)) return hr;
 
     void *fromVertices = nullptr, *toVertices = nullptr, *fromIndices = nullptr, *toIndices = nullptr;
@@ -60,11 +71,15 @@ HRESULT STDMETHODCALLTYPE Mesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9
     if (SUCCEEDED(hr)) {
         hr = clone->vertexBuffer_->Lock(0, 0, &toVertices, 0);
         if (SUCCEEDED(hr)) {
-            std::vector<ComponentCopy> copies = componentCopies(declaration_, clone->declaration_);
-            const BYTE* from = static_cast<const BYTE*>(fromVertices);
-            BYTE* to = static_cast<BYTE*>(toVertices);
-            for (DWORD v = 0; v < vertexCount_; ++v, from += vertexSize_, to += clone->vertexSize_)
-                for (const ComponentCopy& c : copies) memcpy(to + c.to, from + c.from, c.bytes);
+            if (sameLayout) {
+                memcpy(toVertices, fromVertices, (size_t)vertexCount_ * vertexSize_);
+            } else {
+                std::vector<ComponentCopy> copies = componentCopies(declaration(), clone->declaration());
+                const BYTE* from = static_cast<const BYTE*>(fromVertices);
+                BYTE* to = static_cast<BYTE*>(toVertices);
+                for (DWORD v = 0; v < vertexCount_; ++v, from += vertexSize_, to += clone->vertexSize_)
+                    for (const ComponentCopy& c : copies) memcpy(to + c.to, from + c.from, c.bytes);
+            }
             clone->vertexBuffer_->Unlock();
         }
         vertexBuffer_->Unlock();

@@ -9,6 +9,13 @@
 
 namespace d3dx {
 
+// The working arrays keep their room between calls (the program sorts a small marker mesh once
+// per vertex); those of large meshes are let go after the call.
+struct OptimizeScratch {
+    std::vector<uint32_t> indices;
+    OptimizePlan plan;
+};
+
 namespace {
 
 constexpr DWORD kOptimizeFlags = 0xFF000000u;
@@ -27,6 +34,18 @@ OptimizeOptions optionsFromFlags(DWORD flags) {
     return o;
 }
 
+constexpr size_t kLargestKept = size_t(1) << 20;
+
+OptimizeScratch& optimizeScratch() {
+    thread_local OptimizeScratch scratch;
+    return scratch;
+}
+
+void releaseIfLarge(OptimizeScratch& scratch) {
+    if (scratch.indices.capacity() > kLargestKept || scratch.plan.vertexRemap.capacity() > kLargestKept)
+        scratch = OptimizeScratch();
+}
+
 }  // namespace
 
 HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut,
@@ -34,18 +53,26 @@ HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn,
     *out = nullptr;
     if (vertexRemap) *vertexRemap = nullptr;
     if ((flags & D3DXMESHOPT_VERTEXCACHE) && (flags & D3DXMESHOPT_STRIPREORDER)) return D3DERR_INVALIDCALL;
-    std::vector<uint32_t> indices;
+    OptimizeScratch& scratch = optimizeScratch();
+    HRESULT hr = fillFromPlan(flags, options, adjacencyIn, adjacencyOut, faceRemap, vertexRemap, scratch, out);
+    releaseIfLarge(scratch);
+    return hr;
+}
+
+HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut,
+                           DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, OptimizeScratch& scratch, Mesh** out) {
+    std::vector<uint32_t>& indices = scratch.indices;
     HRESULT hr = readIndices(this, &indices);
     if (FAILED(hr)) return hr;
 
-    OptimizePlan plan;
+    OptimizePlan& plan = scratch.plan;
     if (planOptimize(indices.data(), attributes_.data(), faceCount_, vertexCount_, optionsFromFlags(flags), &plan) !=
         OptimizeFailure::None)
         return D3DXERR_INVALIDMESH;
     if (plan.faceRemap.empty() || plan.vertexRemap.empty()) return D3DXERR_INVALIDMESH;
 
     Mesh* result = nullptr;
-    hr = create((DWORD)plan.faceRemap.size(), (DWORD)plan.vertexRemap.size(), options, declaration_, device_, &result);
+    hr = createSameLayout((DWORD)plan.faceRemap.size(), (DWORD)plan.vertexRemap.size(), options, device_, &result);
     if (FAILED(hr)) return hr;
 
     void *from = nullptr, *to = nullptr;
@@ -78,6 +105,7 @@ HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn,
     }
 
     result->attributes_.assign(plan.attributes.begin(), plan.attributes.end());
+    result->attributeTable_.reserve(plan.groups.size());
     for (const AttributeGroup& g : plan.groups)
         result->attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
 

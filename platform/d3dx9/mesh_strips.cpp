@@ -7,14 +7,53 @@
 
 namespace {
 
-HRESULT subsetStrips(ID3DXBaseMesh* mesh, DWORD attribute, std::vector<std::vector<uint32_t>>* strips) {
-    std::vector<uint32_t> indices, attributes, subset;
-    HRESULT hr = d3dx::readIndices(mesh, &indices);
-    if (SUCCEEDED(hr)) hr = d3dx::readAttributes(mesh, &attributes);
+// The program asks for both forms of one subset in a row, and for the same marker mesh at
+// every vertex: the last subset's strips in both forms are kept, and the working arrays keep
+// their room between calls, so that a repeated small subset costs no allocation here.
+struct SubsetStrips {
+    std::vector<uint32_t> indices, attributes, subset;  // working arrays of the current call
+    std::vector<uint32_t> faces;                         // the subset the results below belong to
+    bool known = false;
+    std::vector<uint32_t> single;  // the strips joined into one
+    std::vector<uint32_t> all;     // the strips one after another
+    std::vector<DWORD> lengths;    // triangles per strip of all
+    DWORD stripCount = 0;
+};
+
+// Results of larger subsets are let go after the call, so that no large arrays stay behind.
+constexpr size_t kLargestKept = size_t(1) << 21;
+
+SubsetStrips& lastSubset() {
+    thread_local SubsetStrips kept;
+    return kept;
+}
+
+void forgetIfLarge(SubsetStrips& kept) {
+    if (kept.faces.size() <= kLargestKept && kept.indices.size() <= kLargestKept) return;
+    kept = SubsetStrips();
+}
+
+HRESULT subsetStrips(ID3DXBaseMesh* mesh, DWORD attribute, SubsetStrips& kept) {
+    HRESULT hr = d3dx::readIndices(mesh, &kept.indices);
+    if (SUCCEEDED(hr)) hr = d3dx::readAttributes(mesh, &kept.attributes);
     if (FAILED(hr)) return hr;
-    for (size_t f = 0; f < attributes.size(); ++f)
-        if (attributes[f] == attribute) subset.insert(subset.end(), &indices[3 * f], &indices[3 * f] + 3);
-    *strips = d3dx::buildStrips(subset);
+    kept.subset.clear();
+    for (size_t f = 0; f < kept.attributes.size(); ++f)
+        if (kept.attributes[f] == attribute)
+            kept.subset.insert(kept.subset.end(), &kept.indices[3 * f], &kept.indices[3 * f] + 3);
+    if (kept.known && kept.faces == kept.subset) return S_OK;
+    kept.known = false;
+    std::vector<std::vector<uint32_t>> strips = d3dx::buildStrips(kept.subset);
+    kept.single = d3dx::joinStrips(strips);
+    kept.all.clear();
+    kept.lengths.clear();
+    for (const std::vector<uint32_t>& s : strips) {
+        kept.all.insert(kept.all.end(), s.begin(), s.end());
+        kept.lengths.push_back((DWORD)(s.size() - 2));
+    }
+    kept.stripCount = (DWORD)strips.size();
+    kept.faces.swap(kept.subset);
+    kept.known = true;
     return S_OK;
 }
 
@@ -53,13 +92,12 @@ HRESULT WINAPI D3DXConvertMeshSubsetToSingleStrip(LPD3DXBASEMESH MeshIn, DWORD A
                                                   LPDIRECT3DINDEXBUFFER9* ppIndexBuffer, DWORD* pNumIndices) {
     if (!MeshIn || !ppIndexBuffer) return D3DERR_INVALIDCALL;
     *ppIndexBuffer = nullptr;
-    std::vector<std::vector<uint32_t>> strips;
-    HRESULT hr = subsetStrips(MeshIn, AttribId, &strips);
-    if (FAILED(hr)) return hr;
-    std::vector<uint32_t> joined = d3dx::joinStrips(strips);
-    if (FAILED(hr = writeIndexBuffer(MeshIn, IBOptions, joined, ppIndexBuffer))) return hr;
-    if (pNumIndices) *pNumIndices = (DWORD)joined.size();
-    return S_OK;
+    SubsetStrips& kept = lastSubset();
+    HRESULT hr = subsetStrips(MeshIn, AttribId, kept);
+    if (SUCCEEDED(hr)) hr = writeIndexBuffer(MeshIn, IBOptions, kept.single, ppIndexBuffer);
+    if (SUCCEEDED(hr) && pNumIndices) *pNumIndices = (DWORD)kept.single.size();
+    forgetIfLarge(kept);
+    return hr;
 }
 
 // The strips one after another; strip s draws length[s] triangles from length[s] + 2 indices.
@@ -69,27 +107,23 @@ HRESULT WINAPI D3DXConvertMeshSubsetToStrips(LPD3DXBASEMESH MeshIn, DWORD Attrib
     if (!MeshIn || !ppIndexBuffer) return D3DERR_INVALIDCALL;
     *ppIndexBuffer = nullptr;
     if (ppStripLengths) *ppStripLengths = nullptr;
-    std::vector<std::vector<uint32_t>> strips;
-    HRESULT hr = subsetStrips(MeshIn, AttribId, &strips);
-    if (FAILED(hr)) return hr;
-    std::vector<uint32_t> all;
-    std::vector<DWORD> lengths;
-    for (const std::vector<uint32_t>& s : strips) {
-        all.insert(all.end(), s.begin(), s.end());
-        lengths.push_back((DWORD)(s.size() - 2));
+    SubsetStrips& kept = lastSubset();
+    HRESULT hr = subsetStrips(MeshIn, AttribId, kept);
+    if (SUCCEEDED(hr) && ppStripLengths) {
+        hr = D3DXCreateBuffer((DWORD)(kept.lengths.size() * sizeof(DWORD)), ppStripLengths);
+        if (SUCCEEDED(hr) && !kept.lengths.empty())
+            memcpy((*ppStripLengths)->GetBufferPointer(), kept.lengths.data(), kept.lengths.size() * sizeof(DWORD));
     }
-    if (ppStripLengths) {
-        if (FAILED(hr = D3DXCreateBuffer((DWORD)(lengths.size() * sizeof(DWORD)), ppStripLengths))) return hr;
-        if (!lengths.empty()) memcpy((*ppStripLengths)->GetBufferPointer(), lengths.data(), lengths.size() * sizeof(DWORD));
-    }
-    if (FAILED(hr = writeIndexBuffer(MeshIn, IBOptions, all, ppIndexBuffer))) {
+    if (SUCCEEDED(hr)) hr = writeIndexBuffer(MeshIn, IBOptions, kept.all, ppIndexBuffer);
+    if (FAILED(hr)) {
         if (ppStripLengths && *ppStripLengths) {
             (*ppStripLengths)->Release();
             *ppStripLengths = nullptr;
         }
-        return hr;
+    } else {
+        if (pNumIndices) *pNumIndices = (DWORD)kept.all.size();
+        if (pNumStrips) *pNumStrips = kept.stripCount;
     }
-    if (pNumIndices) *pNumIndices = (DWORD)all.size();
-    if (pNumStrips) *pNumStrips = (DWORD)strips.size();
-    return S_OK;
+    forgetIfLarge(kept);
+    return hr;
 }

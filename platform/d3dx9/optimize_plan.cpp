@@ -40,8 +40,10 @@ void reorderGroup(const uint32_t* indices, const OptimizeOptions& options, uint3
 
 }  // namespace
 
-std::vector<AttributeGroup> attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount) {
-    std::vector<AttributeGroup> groups;
+void attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
+                     std::vector<AttributeGroup>* out) {
+    std::vector<AttributeGroup>& groups = *out;
+    groups.clear();
     for (uint32_t f = 0; f < faceCount; ++f) {
         if (groups.empty() || groups.back().attributeId != attributes[f])
             groups.push_back({attributes[f], f, 0, kUnassigned, 0});
@@ -54,7 +56,6 @@ std::vector<AttributeGroup> attributeGroups(const uint32_t* indices, const uint3
             g.vertexCount = last - g.vertexStart + 1;
         }
     }
-    return groups;
 }
 
 OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
@@ -71,8 +72,9 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
         else if (!options.compact) return OptimizeFailure::IndexOutOfRange;
     }
 
-    if (sortByAttribute)
-        std::stable_sort(faces.begin(), faces.end(), [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
+    auto byAttribute = [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; };
+    if (sortByAttribute && !std::is_sorted(faces.begin(), faces.end(), byAttribute))
+        std::stable_sort(faces.begin(), faces.end(), byAttribute);
 
     if (reorderFaces) {
         std::vector<uint32_t> localOf(vertexCount, kUnassigned);
@@ -87,7 +89,7 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
     // Vertex numbering: see docs/d3dx-mesh-notes.md.
     std::vector<uint32_t>& remap = plan->vertexRemap;
     remap.clear();
-    std::vector<uint32_t> newOf(vertexCount, kUnassigned);
+    std::vector<uint32_t> newOf;
     plan->indices.resize(faces.size() * 3);
     if (options.ignoreVertices || !(reorderFaces || options.compact)) {
         remap.resize(vertexCount);
@@ -96,6 +98,7 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
             for (int k = 0; k < 3; ++k) plan->indices[3 * i + k] = indices[3 * faces[i] + k];
     } else if (!reorderFaces) {
         // compact only: used vertices keep their relative order
+        newOf.assign(vertexCount, kUnassigned);
         std::vector<bool> used(vertexCount, false);
         for (uint32_t f : faces)
             for (int k = 0; k < 3; ++k) used[indices[3 * f + k]] = true;
@@ -109,6 +112,7 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
     } else {
         // first use in the new face order; a vertex reached again from a later attribute group
         // is copied unless splitting is off
+        newOf.assign(vertexCount, kUnassigned);
         std::vector<uint32_t> groupOf(vertexCount, kUnassigned), newInGroup(vertexCount, kUnassigned);
         uint32_t group = 0;
         for (size_t i = 0; i < faces.size(); ++i) {
@@ -141,7 +145,7 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
     for (size_t i = 0; i < faces.size(); ++i) plan->attributes[i] = attributes[faces[i]];
     plan->groups.clear();
     if (sortByAttribute)
-        plan->groups = attributeGroups(plan->indices.data(), plan->attributes.data(), (uint32_t)faces.size());
+        attributeGroups(plan->indices.data(), plan->attributes.data(), (uint32_t)faces.size(), &plan->groups);
     return OptimizeFailure::None;
 }
 

@@ -32,11 +32,13 @@ struct OptimizePlan {
 
 enum class OptimizeFailure { None, IndexOutOfRange };
 
+// The plan's arrays are refilled, keeping their room.
 OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
                              uint32_t vertexCount, const OptimizeOptions& options, OptimizePlan* plan);
 
 // Attribute groups of faces already sorted by attribute (vertex ranges from min to max used).
-std::vector<AttributeGroup> attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount);
+void attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
+                     std::vector<AttributeGroup>* groups);
 
 // Adjacency of the optimised faces from the adjacency of the original ones.
 std::vector<uint32_t> remapAdjacency(const std::vector<uint32_t>& adjacency, const std::vector<uint32_t>& faceRemap,

@@ -175,22 +175,9 @@ private:
 
 }  // namespace
 
-// Both strip conversions of one subset (the program asks for the two in a row, and for the
-// same marker at every vertex) build the strips once: the last faces and strips are kept.
 std::vector<std::vector<uint32_t>> buildStrips(const std::vector<uint32_t>& faceIndices) {
-    constexpr size_t kLargestKept = size_t(1) << 21;
-    thread_local std::vector<uint32_t> lastFaces;
-    thread_local std::vector<std::vector<uint32_t>> lastStrips;
-    if (!lastFaces.empty() && lastFaces == faceIndices) return lastStrips;
     std::vector<std::vector<uint32_t>> strips;
     StripBuilder(faceIndices).build(&strips, nullptr);
-    if (faceIndices.size() <= kLargestKept) {
-        lastFaces = faceIndices;
-        lastStrips = strips;
-    } else {
-        std::vector<uint32_t>().swap(lastFaces);
-        std::vector<std::vector<uint32_t>>().swap(lastStrips);
-    }
     return strips;
 }
 

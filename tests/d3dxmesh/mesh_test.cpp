@@ -238,3 +238,32 @@ TEST(Mesh, UpdateSemanticsRenamesComponentsOfTheSameSize) {
     DWORD adjacency[3];
     EXPECT_EQ(mesh->GenerateAdjacency(0.0f, adjacency), D3DERR_INVALIDCALL);
 }
+
+// Copies and sorted copies start in their source's layout; renaming a component of one of them
+// renames it there alone.
+TEST(Mesh, UpdateSemanticsOnACopyLeavesItsSourceAlone) {
+    LPD3DXMESH source = makeMesh(gridMesh(3, 2));
+    ReleaseOnExit guard{source};
+    D3DVERTEXELEMENT9 original[MAX_FVF_DECL_SIZE];
+    ASSERT_EQ(source->GetDeclaration(original), S_OK);
+    LPD3DXMESH copy = nullptr, sorted = nullptr;
+    ASSERT_EQ(source->CloneMesh(D3DXMESH_SYSTEMMEM, original, nullptr, &copy), S_OK);
+    ReleaseOnExit copyGuard{copy};
+    ASSERT_EQ(source->Optimize(D3DXMESHOPT_ATTRSORT | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &sorted),
+              S_OK);
+    ReleaseOnExit sortedGuard{sorted};
+    const UINT length = D3DXGetDeclLength(original);
+    for (LPD3DXMESH changed : {copy, sorted}) {
+        D3DVERTEXELEMENT9 renamed[MAX_FVF_DECL_SIZE];
+        ASSERT_EQ(changed->GetDeclaration(renamed), S_OK);
+        EXPECT_EQ(memcmp(renamed, original, (length + 1) * sizeof(D3DVERTEXELEMENT9)), 0);
+        renamed[length - 1].UsageIndex = 3;
+        ASSERT_EQ(changed->UpdateSemantics(renamed), S_OK);
+        D3DVERTEXELEMENT9 after[MAX_FVF_DECL_SIZE];
+        ASSERT_EQ(changed->GetDeclaration(after), S_OK);
+        EXPECT_EQ(after[length - 1].UsageIndex, 3);
+        ASSERT_EQ(source->GetDeclaration(after), S_OK);
+        EXPECT_EQ(memcmp(after, original, (length + 1) * sizeof(D3DVERTEXELEMENT9)), 0) << "the source is unchanged";
+        EXPECT_EQ(source->GetFVF(), kStandardFvf);
+    }
+}
