@@ -14,7 +14,8 @@ MeshSlot::MeshSlot()
       strips(nullptr),
       stripCount(0),
       markerStrips(nullptr),
-      markerStripCounts(nullptr) {}
+      markerStripCounts(nullptr),
+      markerStripBlock(nullptr) {}
 
 void MeshSlot::releaseInterfaces() {
     releaseAndClear(deviceMesh);
@@ -45,7 +46,7 @@ void MeshSlot::releaseMarkers() {
     for (int i = 0; i < markerCount; ++i) {
         if (markerStrips && markerStrips[i]) {
             for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
-            deleteArrayAndClear(markerStrips[i]);
+            markerStrips[i] = nullptr;
         }
         if (markerStripCounts) markerStripCounts[i] = 0;
     }
@@ -57,6 +58,7 @@ void MeshSlot::deleteMarkerArrays() {
     deleteArrayAndClear(markerDeviceMeshes);
     deleteArrayAndClear(markerStrips);
     deleteArrayAndClear(markerStripCounts);
+    deleteArrayAndClear(markerStripBlock);
     markerCount = 0;
 }
 
@@ -67,7 +69,8 @@ bool MeshSlot::allocateMarkerArrays(int count) {
     markerDeviceMeshes = new (std::nothrow) ID3DXMesh*[count]();
     markerStrips = new (std::nothrow) StripEntry*[count]();
     markerStripCounts = new (std::nothrow) DWORD[count]();
-    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts) {
+    markerStripBlock = new (std::nothrow) StripEntry[count];
+    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts || !markerStripBlock) {
         deleteMarkerArrays();
         return false;
     }

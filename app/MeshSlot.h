@@ -22,9 +22,9 @@ public:
     void releaseAll();
     // Releases every marker's meshes and strips; the arrays stay.
     void releaseMarkers();
-    // Releases the markers and deletes the four per-marker arrays.
+    // Releases the markers and deletes the per-marker arrays.
     void deleteMarkerArrays();
-    // Makes the four per-marker arrays with count empty entries.
+    // Makes the per-marker arrays with count empty entries.
     bool allocateMarkerArrays(int count);
 
     int markerCount;
@@ -37,4 +37,7 @@ public:
     DWORD stripCount;
     StripEntry** markerStrips;
     DWORD* markerStripCounts;
+    // The markers' strip records, one per marker, in one block: markerStrips[k] points at
+    // entry k once marker k has its strips.
+    StripEntry* markerStripBlock;
 };

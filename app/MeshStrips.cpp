@@ -109,11 +109,7 @@ HRESULT CMyD3DApplication::PrepareMarkerStrips(ID3DXMesh* markerMesh, DWORD opti
                                           &slot->markerSystemMeshes[k]);
     if (FAILED(result)) return result;
     slot->markerStripCounts[k] = 1;
-    slot->markerStrips[k] = new (std::nothrow) StripEntry[1];
-    if (!slot->markerStrips[k]) {
-        slot->markerStripCounts[k] = 0;
-        return E_OUTOFMEMORY;
-    }
+    slot->markerStrips[k] = &slot->markerStripBlock[k];
     singleStripTooLong = 0;
     return FillStripEntry(slot->markerSystemMeshes[k], 0, deviceCaps.MaxPrimitiveCount, &slot->markerStrips[k][0],
                           &singleStripTooLong);
