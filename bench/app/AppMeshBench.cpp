@@ -13,34 +13,13 @@
 #include <vector>
 
 #include "ApplicationBench.h"
+#include "BenchGrid.h"
 #include "ImageGroup.h"
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
 #include "MyD3DApplication.h"
 
 namespace {
-
-struct Grid {
-    std::vector<float> positions, texCoords;
-    std::vector<uint32_t> faces;
-};
-
-// A grid of columns x rows vertices; faces cover the first faceRows rows of cells
-// (a .3ds file holds at most 65,535 faces).
-Grid makeGrid(int columns, int rows, int faceRows) {
-    Grid grid;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            grid.positions.insert(grid.positions.end(), {float(c), float(r), float((c * r) % 7) * 0.1f});
-            grid.texCoords.insert(grid.texCoords.end(), {float(c) / float(columns - 1), float(r) / float(rows - 1)});
-        }
-    for (int r = 0; r + 1 < rows && r < faceRows; ++r)
-        for (int c = 0; c + 1 < columns; ++c) {
-            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
-            grid.faces.insert(grid.faces.end(), {a, d, b, b, d, e});
-        }
-    return grid;
-}
 
 void writeBitmap(const char* path, int side) {
     const int rowBytes = side * 3;
@@ -65,7 +44,7 @@ void writeBitmap(const char* path, int side) {
     std::fclose(f);
 }
 
-void writeX(const Grid& grid, const char* path, const char* texture) {
+void writeX(const BenchGrid& grid, const char* path, const char* texture) {
     const DWORD vertices = DWORD(grid.positions.size() / 3), faces = DWORD(grid.faces.size() / 3);
     ID3DXMesh* mesh = nullptr;
     D3DXCreateMeshFVF(faces, vertices, D3DXMESH_SYSTEMMEM, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, theApp.device, &mesh);
@@ -85,28 +64,6 @@ void writeX(const Grid& grid, const char* path, const char* texture) {
     material.pTextureFilename = const_cast<char*>(texture);
     D3DXSaveMeshToXA(path, mesh, nullptr, &material, nullptr, 1, D3DXF_FILEFORMAT_BINARY);
     mesh->Release();
-}
-
-void write3ds(const Grid& grid, const char* path, const char* texture) {
-    ObjectRecord record;
-    record.vertexCount = record.uvCount = int32_t(grid.positions.size() / 3);
-    record.faceCount = int32_t(grid.faces.size() / 3);
-    record.vertices = new float[grid.positions.size()];
-    std::copy(grid.positions.begin(), grid.positions.end(), record.vertices);
-    record.uvs = new float[grid.texCoords.size()];
-    std::copy(grid.texCoords.begin(), grid.texCoords.end(), record.uvs);
-    record.faces = new uint32_t[grid.faces.size()];
-    std::copy(grid.faces.begin(), grid.faces.end(), record.faces);
-    record.materialCount = 1;
-    std::strcpy(record.materials[0].textureFile, texture);
-    theModel.objects.push_back(record);
-    Model3dsFile writer;
-    writer.openOutput(path);
-    writer.save();
-    writer.closeOutput();
-    freeObjectArrays(theModel.objects.front());
-    theModel.objects.clear();
-    currentObject = nullptr;
 }
 
 std::string fileBytes(const char* path) {
@@ -129,9 +86,9 @@ void putLength(std::string& bytes, size_t at, size_t length) {
 void writeThreeObject3ds(const char* path, const char* texture) {
     std::string joined;
     for (int part = 0; part < 3; ++part) {
-        Grid grid = makeGrid(250, part < 2 ? 67 : 66, 43);
+        BenchGrid grid = makeBenchGrid(250, part < 2 ? 67 : 66, 43);
         for (size_t i = 2; i < grid.positions.size(); i += 3) grid.positions[i] += float(part);
-        write3ds(grid, "part.3ds", texture);
+        writeBenchGrid3ds(grid, "part.3ds", texture);
         const std::string bytes = fileBytes("part.3ds");
         const size_t materialLength = size_t(uint8_t(bytes[14])) | size_t(uint8_t(bytes[15])) << 8;
         joined += part == 0 ? bytes : bytes.substr(12 + materialLength);
@@ -149,11 +106,11 @@ bool startApplication() {
     if (!enterBenchFolder("murrelin_bench_app")) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
     writeBitmap("bench.bmp", 256);
-    const Grid large = makeGrid(250, 200, 128);
+    const BenchGrid large = makeBenchGrid(250, 200, 128);
     writeX(large, "large.x", "bench.bmp");
-    write3ds(large, "large.3ds", "bench.bmp");
+    writeBenchGrid3ds(large, "large.3ds", "bench.bmp");
     writeThreeObject3ds("three.3ds", "bench.bmp");
-    writeX(makeGrid(100, 70, 70), "update.x", "bench.bmp");
+    writeX(makeBenchGrid(100, 70, 70), "update.x", "bench.bmp");
     return true;
 }
 

@@ -6,29 +6,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "ApplicationBench.h"
 #include "MyD3DApplication.h"
-
-namespace {
-
-std::string scratchFolder;
-
-}  // namespace
+#include "ScratchFolder.h"
 
 // A folder of its own for every run, so two runs of one benchmark can go at once.
 bool enterBenchFolder(const char* name) {
     setenv("MURRELIN_DISPLAY", "headless", 0);
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) return false;
-    scratchFolder = buffer.data();
-    return chdir(scratchFolder.c_str()) == 0;
+    const std::string& folder = scratchFolder(name);
+    return !folder.empty() && chdir(folder.c_str()) == 0;
 }
 
 int main(int argc, char** argv) {
@@ -39,10 +27,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     SendMessageA(theApp.d3dWindow, WM_CLOSE, 0, 0);
-    if (!scratchFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(scratchFolder, ignored);
-    }
     return 0;
 }

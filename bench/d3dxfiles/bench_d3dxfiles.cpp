@@ -9,6 +9,7 @@
 #include "d3dx9/image_decode.h"
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
+#include "ScratchFolder.h"
 #include "image_test_files.h"
 
 namespace {
@@ -39,7 +40,7 @@ xfile::Geometry bigMesh() {
 void loadMesh(benchmark::State& state, xfile::Encoding encoding) {
     std::vector<uint8_t> file;
     xfile::writeGeometry(bigMesh(), encoding, false, file);
-    std::string path = "/tmp/bench_d3dxfiles_mesh.x";
+    std::string path = scratchPath("murrelin_bench_d3dxfiles", "mesh.x");
     xfile::writeFileAtomically(path, file);
     for (auto _ : state) {
         ID3DXMesh* mesh = nullptr;

@@ -14,6 +14,7 @@
 #include "Diagnostics.h"
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
+#include "ScratchFolder.h"
 
 void ShowErrorBox(const char* text) { std::fprintf(stderr, "error box: %s\n", text); }
 
@@ -53,8 +54,40 @@ void fillModel(ObjectRecord& record, int faceCount = kFaces) {
     std::snprintf(record.materials[0].textureFile, sizeof record.materials[0].textureFile, "texture.pgm");
 }
 
-std::string benchFile(const char* name = "murrelin-bench.3ds") {
-    return (std::filesystem::temp_directory_path() / name).string();
+void startRecord() {
+    theModel.objects.assign(1, ObjectRecord());
+    currentObject = &theModel.objects.front();
+}
+
+void disposeRecord() {
+    freeObjectArrays(theModel.objects.front());
+    theModel.objects.clear();
+}
+
+const char kScratchName[] = "murrelin_bench_formats";
+
+std::string benchFile(const char* name = "model.3ds") { return scratchPath(kScratchName, name); }
+
+// The reader's chunk trace goes to the working folder.
+void enterScratchFolder() { std::filesystem::current_path(scratchFolder(kScratchName)); }
+
+// Reads the file once per iteration; the object's count named by `count` must come back whole.
+void loadFile(benchmark::State& state, const std::string& path, size_t size, int32_t ObjectRecord::*count,
+              int32_t expected) {
+    enterScratchFolder();
+    for (auto _ : state) {
+        startRecord();
+        Model3dsFile reader;
+        reader.openInput(path.c_str());
+        reader.load();
+        reader.closeInput();
+        if (theModel.objects.front().*count != expected) state.SkipWithError("the load lost part of the object");
+        disposeRecord();
+        state.PauseTiming();
+        std::remove("chunks.tst");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
 std::string fileBytes(const std::string& path) {
@@ -82,20 +115,11 @@ std::string twoObjectFile(const std::string& single) {
     return bytes;
 }
 
-void startRecord() {
-    theModel.objects.assign(1, ObjectRecord());
-    currentObject = &theModel.objects.front();
-}
-
-void disposeRecord() {
-    freeObjectArrays(theModel.objects.front());
-    theModel.objects.clear();
-}
-
 void saveModel(benchmark::State& state) {
     startRecord();
     fillModel(theModel.objects.front());
     std::string path = benchFile();
+    enterScratchFolder();
     for (auto _ : state) {
         Model3dsFile writer;
         writer.openOutput(path.c_str());
@@ -117,24 +141,13 @@ void loadModel(benchmark::State& state) {
         writer.closeOutput();
     }
     disposeRecord();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());  // the chunk trace goes there
-    for (auto _ : state) {
-        startRecord();
-        Model3dsFile reader;
-        reader.openInput(path.c_str());
-        reader.load();
-        reader.closeInput();
-        if (theModel.objects.front().faceCount != kFaces) state.SkipWithError("load lost faces");
-        disposeRecord();
-        std::remove("chunks.tst");
-    }
-    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+    loadFile(state, path, std::filesystem::file_size(path), &ObjectRecord::faceCount, kFaces);
 }
 
 void loadTwoObjects(benchmark::State& state) {
     startRecord();
     fillModel(theModel.objects.front(), 50000);
-    std::string single = benchFile("murrelin-bench-single.3ds"), path = benchFile("murrelin-bench-two.3ds");
+    std::string single = benchFile("single.3ds"), path = benchFile("two.3ds");
     {
         Model3dsFile writer;
         writer.openOutput(single.c_str());
@@ -146,18 +159,7 @@ void loadTwoObjects(benchmark::State& state) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    for (auto _ : state) {
-        startRecord();
-        Model3dsFile reader;
-        reader.openInput(path.c_str());
-        reader.load();
-        reader.closeInput();
-        if (theModel.objects.front().faceCount != 100000) state.SkipWithError("load lost faces");
-        disposeRecord();
-        std::remove("chunks.tst");
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    loadFile(state, path, bytes.size(), &ObjectRecord::faceCount, 100000);
 }
 
 std::string chunkBytes(uint16_t id, const std::string& contents) {
@@ -204,29 +206,12 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::fclose(file);
 }
 
-void loadFile(benchmark::State& state, const std::string& path, size_t size, int32_t expectedVertices) {
-    std::filesystem::current_path(std::filesystem::temp_directory_path());  // the chunk trace goes there
-    for (auto _ : state) {
-        startRecord();
-        Model3dsFile reader;
-        reader.openInput(path.c_str());
-        reader.load();
-        reader.closeInput();
-        if (theModel.objects.front().vertexCount != expectedVertices) state.SkipWithError("load lost vertices");
-        disposeRecord();
-        state.PauseTiming();
-        std::remove("chunks.tst");
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * size);
-}
-
 void loadThreeObjects(benchmark::State& state) {
     std::string bytes = chunkBytes(0x4D4D, chunkBytes(0x3D3D, gridObject("lid", 16700, 0.0f) + gridObject("side", 16700, 1.0f) +
                                                                      gridObject("base", 16600, 2.0f)));
-    std::string path = benchFile("murrelin-bench-three.3ds");
+    std::string path = benchFile("three.3ds");
     writeBytes(path, bytes);
-    loadFile(state, path, bytes.size(), 50000);
+    loadFile(state, path, bytes.size(), &ObjectRecord::vertexCount, 50000);
 }
 
 // A small mesh, then state.range(0) bytes of chunks no container handles:
@@ -236,9 +221,9 @@ void loadManyUnknownChunks(benchmark::State& state) {
     std::string unknown;
     while (unknown.size() < size) unknown += chunkBytes(0x5000, std::string(54, '\x01'));
     std::string bytes = chunkBytes(0x4D4D, chunkBytes(0x3D3D, gridObject("obj", 300, 0.0f) + unknown));
-    std::string path = benchFile("murrelin-bench-unknown.3ds");
+    std::string path = benchFile("unknown.3ds");
     writeBytes(path, bytes);
-    loadFile(state, path, bytes.size(), 300);
+    loadFile(state, path, bytes.size(), &ObjectRecord::vertexCount, 300);
 }
 
 }  // namespace

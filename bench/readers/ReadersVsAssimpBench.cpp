@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ApplicationBench.h"
+#include "BenchGrid.h"
 #include "InterfaceRelease.h"
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
@@ -31,30 +32,7 @@ const char kBinaryX[] = "grid_binary.x";
 const char kTextX[] = "grid_text.x";
 const char k3ds[] = "grid.3ds";
 
-// columns x rows vertices, two triangles per cell, a texture coordinate per vertex.
-struct Grid {
-    int columns, rows;
-    std::vector<float> positions, normals, texCoords;
-    std::vector<uint32_t> faces;
-};
-
-Grid makeGrid(int columns, int rows) {
-    Grid g{columns, rows, {}, {}, {}, {}};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            g.positions.insert(g.positions.end(), {c * 0.01f, r * 0.01f, float((c * 7 + r * 3) % 11) * 0.001f});
-            g.normals.insert(g.normals.end(), {0.0f, 0.0f, 1.0f});
-            g.texCoords.insert(g.texCoords.end(), {c / float(columns - 1), r / float(rows - 1)});
-        }
-    for (int r = 0; r + 1 < rows; ++r)
-        for (int c = 0; c + 1 < columns; ++c) {
-            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
-            g.faces.insert(g.faces.end(), {a, d, b, b, d, e});
-        }
-    return g;
-}
-
-bool writeX(const Grid& grid, xfile::Encoding encoding, const char* path) {
+bool writeX(const BenchGrid& grid, xfile::Encoding encoding, const char* path) {
     xfile::Geometry g;
     g.positions = grid.positions;
     g.normals = grid.normals;
@@ -68,28 +46,6 @@ bool writeX(const Grid& grid, xfile::Encoding encoding, const char* path) {
     std::vector<uint8_t> bytes;
     return xfile::writeGeometry(g, encoding, false, bytes) == xfile::Status::Ok &&
            xfile::writeFileAtomically(path, bytes) == xfile::Status::Ok;
-}
-
-bool write3ds(const Grid& grid, const char* path) {
-    ObjectRecord record;
-    record.vertexCount = record.uvCount = int32_t(grid.positions.size() / 3);
-    record.faceCount = int32_t(grid.faces.size() / 3);
-    record.vertices = new float[grid.positions.size()];
-    std::copy(grid.positions.begin(), grid.positions.end(), record.vertices);
-    record.uvs = new float[grid.texCoords.size()];
-    std::copy(grid.texCoords.begin(), grid.texCoords.end(), record.uvs);
-    record.faces = new uint32_t[grid.faces.size()];
-    std::copy(grid.faces.begin(), grid.faces.end(), record.faces);
-    record.materialCount = 1;  // without a texture: no image to load, the mesh alone is built
-    theModel.objects.assign(1, record);
-    currentObject = &theModel.objects.front();
-    Model3dsFile writer;
-    bool written = writer.openOutput(path) && writer.save() == 0;
-    written = writer.closeOutput() && written;
-    freeObjectArrays(theModel.objects.front());
-    theModel.objects.clear();
-    currentObject = nullptr;
-    return written;
 }
 
 bool loadOursX(const char* path) {
@@ -169,10 +125,10 @@ BENCHMARK(BM_3ds50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(9);
 bool startApplication() {
     if (!enterBenchFolder("murrelin_bench_readers")) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
-    const Grid large = makeGrid(600, 996);  // 597,600 vertices
-    const Grid small = makeGrid(250, 200);  // 50,000 vertices, 99,102 faces: too many for .3ds
-    Grid fits = small;
-    fits.faces.resize(65000 * 3);  // a .3ds face list holds at most 65,535 faces
+    const BenchGrid large = makeBenchGrid(600, 996);  // 597,600 vertices
+    BenchGrid fits = makeBenchGrid(250, 200);        // 50,000 vertices, 99,102 faces: too many for .3ds
+    fits.faces.resize(65000 * 3);                    // a .3ds face list holds at most 65,535 faces
+    // Without a texture: no image to load, the mesh alone is built.
     return writeX(large, xfile::Encoding::Binary, kBinaryX) && writeX(large, xfile::Encoding::Text, kTextX) &&
-           write3ds(fits, k3ds);
+           writeBenchGrid3ds(fits, k3ds, nullptr);
 }

@@ -1,0 +1,19 @@
+// The meshes the benchmarks load: a grid of columns x rows vertices with two triangles per cell,
+// written as the files the readers take.
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+struct BenchGrid {
+    int columns, rows;
+    std::vector<float> positions, normals, texCoords;  // per vertex: 3, 3 and 2 floats
+    std::vector<uint32_t> faces;                       // three indices per face
+};
+
+// Faces cover the first faceRows rows of cells (all of them when faceRows is negative).
+BenchGrid makeBenchGrid(int columns, int rows, int faceRows = -1);
+
+// Writes the grid as a one-object .3ds file through the program's writer, with one material
+// naming the texture (none when texture is null). False when the file could not be written.
+bool writeBenchGrid3ds(const BenchGrid& grid, const char* path, const char* texture);
