@@ -227,6 +227,69 @@ TEST_F(RenderingTest, VertexBufferDrawsMatchUserPointerDraws) {
     buffer->Release();
 }
 
+// A stream of stride 0 gives every vertex its first element: the colour stream holds
+// red, green and blue, and the whole quad is red, drawn plain and indexed.
+TEST_F(RenderingTest, StreamOfStrideZeroRepeatsItsFirstVertex) {
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITIONT, 0},
+        {1, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    struct Position {
+        float x, y, z, rhw;
+    };
+    std::vector<Position> positions;
+    for (const ScreenVertex& v : quad(2, 3, 10, 7, 0.5f, 0)) positions.push_back({v.x, v.y, v.z, v.rhw});
+    const D3DCOLOR colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    IDirect3DVertexBuffer9* positionBuffer = nullptr;
+    IDirect3DVertexBuffer9* colourBuffer = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(UINT(positions.size() * sizeof(Position)), 0, 0, D3DPOOL_MANAGED,
+                                         &positionBuffer, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof colours, 0, 0, D3DPOOL_MANAGED, &colourBuffer, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
+    void* data = nullptr;
+    positionBuffer->Lock(0, 0, &data, 0);
+    memcpy(data, positions.data(), positions.size() * sizeof(Position));
+    positionBuffer->Unlock();
+    colourBuffer->Lock(0, 0, &data, 0);
+    memcpy(data, colours, sizeof colours);
+    colourBuffer->Unlock();
+    indices->Lock(0, 0, &data, 0);
+    const WORD order[] = {0, 1, 2, 3, 4, 5};
+    memcpy(data, order, sizeof order);
+    indices->Unlock();
+    device->SetVertexDeclaration(declaration);
+    device->SetStreamSource(0, positionBuffer, 0, sizeof(Position));
+    device->SetStreamSource(1, colourBuffer, 0, 0);
+    device->SetIndices(indices);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    const std::string expected = joinRows({"................", "................", "................",
+                                           "..rrrrrrrr......", "..rrrrrrrr......", "..rrrrrrrr......",
+                                           "..rrrrrrrr......", "................"});
+    for (bool indexed : {false, true}) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        EXPECT_EQ(indexed ? device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2)
+                          : device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2),
+                  D3D_OK);
+        device->EndScene();
+        std::string grid = gridOf(backBuffer(), kLegend);
+        EXPECT_EQ(grid.substr(0, expected.size()), expected) << (indexed ? "indexed\n" : "plain\n") << grid;
+    }
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetStreamSource(1, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    indices->Release();
+    colourBuffer->Release();
+    positionBuffer->Release();
+}
+
 TEST_F(RenderingTest, DrawsReachingPastTheirBuffersAreRefused) {
     device->SetFVF(kScreenFvf);
     auto vertices = quad(0, 0, 4, 4, 0.5f, 0xFFFFFFFF);
