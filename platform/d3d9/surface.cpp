@@ -1,5 +1,6 @@
 #include "d3d9/surface.h"
 
+#include <algorithm>
 #include <new>
 
 #include "d3d9/device.h"
@@ -168,7 +169,8 @@ HRESULT Surface::GetDC(HDC* dc) { return D3DERR_INVALIDCALL; }
 HRESULT Surface::ReleaseDC(HDC dc) { return D3DERR_INVALIDCALL; }
 
 bool Surface::readPixels(std::vector<uint32_t>* argb) const {
-    argb->assign(static_cast<size_t>(width()) * height(), 0);
+    // Every pixel is written below: a caller reading the same surface again reuses its vector as it is.
+    argb->resize(static_cast<size_t>(width()) * height());
     switch (description_.storage) {
     case Storage::Memory: decodeImage(*format_, memory_.data(), pitch(), width(), height(), argb->data()); return true;
     case Storage::ColourTarget:
@@ -176,14 +178,17 @@ bool Surface::readPixels(std::vector<uint32_t>* argb) const {
         glGetTextureImage(glTexture_, 0, GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(argb->size() * 4),
                           argb->data());
         // What the target's format keeps: no alpha in X8R8G8B8, fewer bits in 16-bit formats.
-        if (format_->format != D3DFMT_A8R8G8B8) {
+        if (format_->format == D3DFMT_X8R8G8B8) {
+            for (uint32_t& pixel : *argb) pixel |= 0xFF000000u;
+        } else if (format_->format != D3DFMT_A8R8G8B8) {
             std::vector<uint8_t> packed(formatImageSize(*format_, width(), height()));
             encodeImage(*format_, argb->data(), width(), height(), packed.data(), pitch());
             decodeImage(*format_, packed.data(), pitch(), width(), height(), argb->data());
         }
         return true;
-    case Storage::DepthStencil: return false;
+    case Storage::DepthStencil: break;
     }
+    std::fill(argb->begin(), argb->end(), 0u);
     return false;
 }
 
