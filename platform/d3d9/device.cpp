@@ -173,6 +173,7 @@ Device::~Device() {
     swapChain_.reset();
     if (autoDepthStencil_) autoDepthStencil_->destroyContained();
     programs_.clear();
+    stream_.release();
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (streamBuffer_) glDeleteBuffers(1, &streamBuffer_);

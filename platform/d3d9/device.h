@@ -14,6 +14,7 @@
 #include "d3d9/resource.h"
 #include "d3d9/surface.h"
 #include "d3d9/state_block.h"
+#include "d3d9/streaming_buffer.h"
 #include "d3d9/swap_chain.h"
 
 namespace plat::d3d9 {
@@ -238,6 +239,7 @@ private:
         const void* indexOffset;
         GLint baseVertex;
         GLint firstVertex;
+        GLuint largestIndex;  // of an indexed draw, before the base vertex is added
     };
     bool drawingAllowed() const;
     HRESULT drawPrepared(const DrawCall& call);
@@ -293,6 +295,8 @@ private:
     FixedFunctionProgram* batchProgram_ = nullptr;
     bool batchProgramKnown_ = false;
     DrawBatch batch_;
+    StreamingBuffer stream_;  // what gathered draws send
+    size_t uniformAlignment_ = 256;
     bool flushing_ = false;
     const D3DLIGHT9* activeLights_[kMaxActiveLights] = {};
     uint64_t generations_[UniformGroupCount] = {};

@@ -1,29 +1,29 @@
 // Small list draws gathered into one GL draw (draw_batch.h): which draws qualify,
 // and sending the gathered ones.
+#include <cstring>
+
 #include "d3d9/device.h"
 #include "d3d9/gl_translate.h"
 
 namespace plat::d3d9 {
 
+namespace {
+
+constexpr size_t kTransformBlockBytes = kBatchDraws * sizeof(BatchTransform);
+// The largest draw a batch takes, with its vertices at the largest stride.
+constexpr size_t kLargestDrawBytes = kBatchDrawVertices * (255 + sizeof(uint32_t)) + kBatchDrawIndices * sizeof(uint32_t);
+static_assert(kBatchBytes + kLargestDrawBytes + kTransformBlockBytes + 1024 <= StreamingBuffer::kSegmentBytes,
+              "a full batch fits a segment of the streaming buffer");
+
+}  // namespace
+
 void Device::createBatchObjects() {
     glVertexArrayAttribIFormat(vertexArray_, kDrawIndexAttribute, 1, GL_UNSIGNED_INT, 0);
     glVertexArrayAttribBinding(vertexArray_, kDrawIndexAttribute, kDrawIndexBinding);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    uniformAlignment_ = alignment > 0 ? static_cast<size_t>(alignment) : 256;
 }
-
-namespace {
-
-// A buffer of its own for each flush: GL would wait for the queued draws before
-// overwriting a buffer they read, while a deleted one lives on until they are done.
-template <typename T>
-GLuint bufferWith(const std::vector<T>& values, size_t capacity) {
-    GLuint buffer = 0;
-    glCreateBuffers(1, &buffer);
-    glNamedBufferStorage(buffer, static_cast<GLsizeiptr>(capacity * sizeof(T)), nullptr, GL_DYNAMIC_STORAGE_BIT);
-    glNamedBufferSubData(buffer, 0, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data());
-    return buffer;
-}
-
-}  // namespace
 
 FixedFunctionProgram* Device::batchedProgram() {
     if (!batchProgramKnown_) {
@@ -45,7 +45,7 @@ bool Device::gathers(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, UIN
     if (!currentProgram() || key_.positionT) return false;
     for (int stage = 0; stage < key_.stageCount; ++stage)
         if (key_.stages[stage].textured) return false;
-    return batchedProgram() && bindFramebuffer();
+    return batchedProgram() && stream_.ready() && bindFramebuffer();
 }
 
 HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, UINT startIndex, UINT indexCount) {
@@ -67,27 +67,40 @@ void Device::flushDraws() {
     if (batch_.empty() || flushing_) return;
     flushing_ = true;
     gl_.makeCurrent();
-    // The transforms fill the programs' whole block, whatever the number of draws.
-    const GLuint buffers[] = {bufferWith(batch_.vertices(), batch_.vertices().size()),
-                              bufferWith(batch_.drawIndices(), batch_.drawIndices().size()),
-                              bufferWith(batch_.indices(), batch_.indices().size()),
-                              bufferWith(batch_.transforms(), kBatchDraws)};
-    glState_.vertexBuffer(vertexArray_, 0, buffers[0], 0, static_cast<GLsizei>(batch_.stride()));
-    glState_.vertexBuffer(vertexArray_, kDrawIndexBinding, buffers[1], 0, sizeof(uint32_t));
-    applyVertexFormat();
-    glEnableVertexArrayAttrib(vertexArray_, kDrawIndexAttribute);
-    glState_.elementBuffer(vertexArray_, buffers[2]);
-    glBindBufferRange(GL_UNIFORM_BUFFER, kDrawTransformBlockBinding, buffers[3], 0,
-                      static_cast<GLsizeiptr>(kBatchDraws * sizeof(BatchTransform)));
-    if (bindFramebuffer()) {
+    const std::vector<BYTE>& vertices = batch_.vertices();
+    const std::vector<uint32_t>& drawIndices = batch_.drawIndices();
+    const std::vector<uint32_t>& indices = batch_.indices();
+    const std::vector<BatchTransform>& transforms = batch_.transforms();
+    // The transforms' range covers the programs' whole block, whatever the number of draws.
+    const size_t vertexAlignment = 16;
+    size_t bytes = batch_.bytes() + vertexAlignment + 2 * sizeof(uint32_t) + kTransformBlockBytes + uniformAlignment_;
+    if (stream_.reserve(bytes) && bindFramebuffer()) {
+        GLintptr vertexOffset = stream_.append(vertices.data(), vertices.size(), vertexAlignment);
+        GLintptr drawIndexOffset =
+            stream_.append(drawIndices.data(), drawIndices.size() * sizeof(uint32_t), sizeof(uint32_t));
+        GLintptr indexOffset = stream_.append(indices.data(), indices.size() * sizeof(uint32_t), sizeof(uint32_t));
+        GLintptr transformOffset = 0;
+        memcpy(stream_.allot(kTransformBlockBytes, uniformAlignment_, &transformOffset), transforms.data(),
+               transforms.size() * sizeof(BatchTransform));
+        glState_.vertexBuffer(vertexArray_, 0, stream_.id(), vertexOffset, static_cast<GLsizei>(batch_.stride()));
+        glState_.vertexBuffer(vertexArray_, kDrawIndexBinding, stream_.id(), drawIndexOffset, sizeof(uint32_t));
+        applyVertexFormat();
+        glEnableVertexArrayAttrib(vertexArray_, kDrawIndexAttribute);
+        glState_.elementBuffer(vertexArray_, stream_.id());
+        glBindBufferRange(GL_UNIFORM_BUFFER, kDrawTransformBlockBinding, stream_.id(), transformOffset,
+                          static_cast<GLsizeiptr>(kTransformBlockBytes));
         glState_.useProgram(batchProgram_->id);
         applyRasterState();
         uploadUniforms(*batchProgram_);
-        glDrawElements(batch_.mode(), static_cast<GLsizei>(batch_.indices().size()), GL_UNSIGNED_INT, nullptr);
+        // The range keeps GL from reading, or making room for, the rest of the streaming buffer.
+        glDrawRangeElements(batch_.mode(), 0, static_cast<GLuint>(drawIndices.size() - 1),
+                            static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(indexOffset));
+        glDisableVertexArrayAttrib(vertexArray_, kDrawIndexAttribute);
+        // Left bound, the block slows later draws of other programs in proportion to the
+        // buffer's size (seen with Mesa's llvmpipe).
+        glBindBufferBase(GL_UNIFORM_BUFFER, kDrawTransformBlockBinding, 0);
     }
-    for (GLuint buffer : buffers) glState_.forgetBuffer(buffer);
-    glDeleteBuffers(4, buffers);
-    glDisableVertexArrayAttrib(vertexArray_, kDrawIndexAttribute);
     batch_.clear();
     flushing_ = false;
 }

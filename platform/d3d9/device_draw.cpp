@@ -165,9 +165,11 @@ HRESULT Device::drawPrepared(const DrawCall& call) {
 }
 
 void Device::issueDraw(const DrawCall& call) {
+    // The known index range spares GL a look through the indices.
     if (call.indexed)
-        glDrawElementsBaseVertex(glMode(call.type), static_cast<GLsizei>(vertexCountFor(call.type, call.primitiveCount)),
-                                 call.indexType, call.indexOffset, call.baseVertex);
+        glDrawRangeElementsBaseVertex(glMode(call.type), 0, call.largestIndex,
+                                      static_cast<GLsizei>(vertexCountFor(call.type, call.primitiveCount)),
+                                      call.indexType, call.indexOffset, call.baseVertex);
     else
         glDrawArrays(glMode(call.type), call.firstVertex, static_cast<GLsizei>(call.vertexCount));
 }
@@ -180,7 +182,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     UINT count = vertexCountFor(type, primitiveCount);
     if (!elements || !streamsCover(*elements, static_cast<uint64_t>(startVertex) + count) || !bindStreamSources())
         return D3DERR_INVALIDCALL;
-    return drawPrepared(DrawCall{type, primitiveCount, count, false, 0, nullptr, 0, static_cast<GLint>(startVertex)});
+    return drawPrepared(
+        DrawCall{type, primitiveCount, count, false, 0, nullptr, 0, static_cast<GLint>(startVertex), 0});
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
@@ -208,7 +211,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
     return drawPrepared(DrawCall{type, primitiveCount, vertexCount, true,
                                  indexSize == 4 ? GLenum{GL_UNSIGNED_INT} : GLenum{GL_UNSIGNED_SHORT},
                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize),
-                                 baseVertex, 0});
+                                 baseVertex, 0, static_cast<GLuint>(highest - baseVertex)});
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) {
@@ -222,7 +225,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     UINT count = vertexCountFor(type, primitiveCount);
     glNamedBufferData(streamBuffer_, static_cast<GLsizeiptr>(count) * stride, vertices, GL_STREAM_DRAW);
     if (!currentElements() || !bindUserStream(stride)) return D3DERR_INVALIDCALL;
-    return drawPrepared(DrawCall{type, primitiveCount, count, false, 0, nullptr, 0, 0});
+    return drawPrepared(DrawCall{type, primitiveCount, count, false, 0, nullptr, 0, 0, 0});
 }
 
 HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
@@ -238,15 +241,16 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     makeCurrent();
     UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
     UINT indexCount = vertexCountFor(type, primitiveCount);
-    if (largestIndexIn(static_cast<const BYTE*>(indices), indexSize, 0, indexCount) >= minIndex + vertexCount)
-        return D3DERR_INVALIDCALL;
+    uint32_t largest = largestIndexIn(static_cast<const BYTE*>(indices), indexSize, 0, indexCount);
+    if (largest >= minIndex + vertexCount) return D3DERR_INVALIDCALL;
     glNamedBufferData(streamBuffer_, static_cast<GLsizeiptr>(minIndex + vertexCount) * stride, vertices,
                       GL_STREAM_DRAW);
     glNamedBufferData(indexStreamBuffer_, static_cast<GLsizeiptr>(indexCount) * indexSize, indices, GL_STREAM_DRAW);
     if (!currentElements() || !bindUserStream(stride)) return D3DERR_INVALIDCALL;
     glState_.elementBuffer(vertexArray_, indexStreamBuffer_);
     return drawPrepared(DrawCall{type, primitiveCount, vertexCount, true,
-                                 indexSize == 4 ? GLenum{GL_UNSIGNED_INT} : GLenum{GL_UNSIGNED_SHORT}, nullptr, 0, 0});
+                                 indexSize == 4 ? GLenum{GL_UNSIGNED_INT} : GLenum{GL_UNSIGNED_SHORT}, nullptr, 0, 0,
+                                 largest});
 }
 
 }  // namespace plat::d3d9

@@ -15,6 +15,9 @@ namespace plat::d3d9 {
 constexpr UINT kBatchDraws = 128;           // entries of the programs' DrawTransforms block
 constexpr UINT kBatchDrawVertices = 256;    // the largest draw gathered
 constexpr UINT kBatchDrawIndices = 768;
+// Bytes of vertices and indices after which a batch takes no more draws, so that
+// everything one batch sends fits a segment of the device's streaming buffer.
+constexpr size_t kBatchBytes = 96u << 10;
 constexpr GLuint kDrawIndexAttribute = 12;  // after the slots of the vertex elements
 constexpr GLuint kDrawIndexBinding = 15;
 
@@ -27,7 +30,8 @@ struct BatchTransform {
 class DrawBatch {
 public:
     bool empty() const { return transforms_.empty(); }
-    bool full() const { return transforms_.size() >= kBatchDraws; }
+    bool full() const { return transforms_.size() >= kBatchDraws || bytes() >= kBatchBytes; }
+    size_t bytes() const { return vertices_.size() + (drawIndices_.size() + indices_.size()) * sizeof(uint32_t); }
     // Whether a draw of this mode and vertex size may join the draws gathered so far.
     bool accepts(GLenum mode, UINT stride) const { return empty() || (mode == mode_ && stride == stride_); }
     // `vertexCount` vertices of `stride` bytes, of which `available` bytes are in

@@ -132,13 +132,13 @@ float halfOf(size_t i) { return 0.04f + 0.01f * float(i % 5); }
 
 // More boxes than one gathered GL draw holds, overlapping in depth, with the
 // material changing part of the way through.
-std::vector<Box> crowd() {
+std::vector<Box> crowd(int count = 300) {
     std::vector<Box> boxes;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         float x = -0.9f + 1.8f * float((i * 37) % 101) / 100.0f, y = -0.9f + 1.8f * float((i * 53) % 97) / 96.0f;
         float z = float(i % 7) * 0.05f;
         boxes.push_back({placement(x, y, z, 0.1f * float(i % 9)),
-                         i < 150 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)});
+                         i < count / 2 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)});
     }
     return boxes;
 }
@@ -158,6 +158,23 @@ TEST_F(SmallDrawsTest, DrawsFromBuffersMatchTheSameDrawsFromMemory) {
     for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
     EXPECT_EQ(differing, 0u) << "pixels that differ from the draws sent one by one";
     EXPECT_GT(inkOf(expected), expected.pixels.size() / 5);
+}
+
+// Frames of thousands of draws: what the device sends for gathered draws passes
+// through its buffers many times over, within a frame and from frame to frame.
+TEST_F(SmallDrawsTest, FramesOfThousandsOfDrawsMatchTheSameDrawsFromMemory) {
+    std::vector<Box> boxes = crowd(2500);
+    beginFrame();
+    for (size_t i = 0; i < boxes.size(); ++i) drawFromMemory(boxes[i], halfOf(i) * 0.5f);
+    Image expected = endFrame();
+    EXPECT_GT(inkOf(expected), expected.pixels.size() / 5);
+
+    for (size_t i = 0; i < 5; ++i) addBuffers(halfOf(i) * 0.5f);
+    for (int frame = 0; frame < 4; ++frame) {
+        beginFrame();
+        for (size_t i = 0; i < boxes.size(); ++i) drawFromBuffers(boxes[i], i % 5);
+        EXPECT_EQ(endFrame().pixels, expected.pixels) << "frame " << frame;
+    }
 }
 
 // Every change between two draws reaches only the later one: the light, the view,
