@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Diagnostics.h"
+#include "ImageWorkspace.h"
 #include "MediaFiles.h"
 #include "ProcessOptions.h"
 #include "StringUtilities.h"
@@ -16,6 +17,7 @@ CMyD3DApplication::CMyD3DApplication()
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) worldMatrix.m[row][column] = 0.0f;
     windowTitle = "Varnholt: Texture Mapping in D3D";
+    imageWorkspace = ApplicationImageWorkspace();
     deviceEnumerator.usesDepthBuffer = true;
     showCursorWhenFullscreen = true;
     vertexCacheOptimized = 1;

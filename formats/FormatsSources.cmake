@@ -2,9 +2,6 @@
 # report through, as one library for the tests, fuzz targets and benchmarks that
 # exercise the formats without windows. Each user brings its own ShowErrorBox.
 function(murrelin_formats_library name)
-    if(TARGET ${name})
-        return()
-    endif()
     file(GLOB formats_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/formats/*.cpp)
     add_library(${name} STATIC ${formats_sources}
         ${PROJECT_SOURCE_DIR}/framework/LogLine.cpp

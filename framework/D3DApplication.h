@@ -7,9 +7,8 @@
 
 #include "DeviceEnumerator.h"
 #include "DeviceSettings.h"
+#include "ImageWorkspaceHook.h"
 #include "resource.h"
-
-class ImageGroup;
 
 enum class ErrorReportKind { Warning = 0, MustExit = 1, SwitchToReference = 2 };
 
@@ -96,6 +95,7 @@ public:
     HWND focusWindow;
     HWND frameWindow;
     ImageGroup* imageGroup;
+    ImageWorkspaceHook imageWorkspace;
     HMENU savedMenu;
     IDirect3D9* direct3D;
     IDirect3DDevice9* device;

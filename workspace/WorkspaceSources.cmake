@@ -2,12 +2,7 @@
 # options it uses, for the tests and benchmarks that drive image panes without
 # the application. Each user brings its own ShowErrorBox and RefreshApplicationMesh.
 function(murrelin_workspace_library name)
-    if(TARGET ${name})
-        return()
-    endif()
     set(src ${PROJECT_SOURCE_DIR})
-    include(${src}/formats/FormatsSources.cmake)
-    murrelin_formats_library(murrelin_formats)
     file(GLOB workspace_sources CONFIGURE_DEPENDS ${src}/workspace/*.cpp)
     list(REMOVE_ITEM workspace_sources ${src}/workspace/ApplicationMeshRefresh.cpp)
     file(GLOB control_sources CONFIGURE_DEPENDS ${src}/controls/*.cpp)

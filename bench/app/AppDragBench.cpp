@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ApplicationBench.h"
-#include "ImageFiles.h"
+#include "image_files.h"
 #include "ImageGroup.h"
-#include "MeshFileX.h"
+#include "mesh_file_x.h"
 #include "MyD3DApplication.h"
 #include "ProcessOptions.h"
 
