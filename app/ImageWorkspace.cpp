@@ -4,8 +4,11 @@
 
 #include "BitmapHolder.h"
 #include "ImageGroup.h"
+#include "MyD3DApplication.h"
 
 namespace {
+
+void RefreshTheMesh() { theApp.RefreshMeshFromPoints(); }
 
 ImageGroup* CreateWorkspace(HWND frame, HINSTANCE instance) {
     ImageGroup* group = addImageGroup(frame, instance, 300, 0, 300, 300);
@@ -13,6 +16,7 @@ ImageGroup* CreateWorkspace(HWND frame, HINSTANCE instance) {
     group->setMaxPoints(7000);
     group->setMaxImages(1000);
     group->setActiveWindowFlag(true);
+    group->setMeshRefresh(RefreshTheMesh);
     return group;
 }
 

@@ -66,7 +66,8 @@ ImageGroup::ImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width,
       activeWindow(nullptr),
       lastAdded(nullptr),
       shownIndex(0),
-      startGroupName{} {
+      startGroupName{},
+      meshRefresh(nullptr) {
     ++groupCount;
     std::snprintf(groupNumberText, sizeof groupNumberText, "%d", groupCount);
     CopyStringChars(startGroupName, widgetGroup.currentGroupName(), sizeof startGroupName);

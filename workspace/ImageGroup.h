@@ -86,6 +86,12 @@ public:
     void clearSelection();
     void setDragTransform(int index, int dx, int dy, TransformMode mode);
     HINSTANCE getInstance();
+    // The application's mesh takes the points through this call; without one,
+    // an update of the mesh does nothing.
+    void setMeshRefresh(void (*refresh)()) { meshRefresh = refresh; }
+    void refreshMesh() {
+        if (meshRefresh != nullptr) meshRefresh();
+    }
 
     HWND parentHwnd;
     char groupNumberText[100];
@@ -117,6 +123,7 @@ public:
     ImageWindow* lastAdded;
     int shownIndex;
     char startGroupName[200];
+    void (*meshRefresh)();
 
 private:
     void createButtonBar(HINSTANCE instance);

@@ -7,7 +7,6 @@
 #include "Diagnostics.h"
 #include "ImageGroup.h"
 #include "ImagePaneProc.h"
-#include "MeshRefresh.h"
 #include "ProcessOptions.h"
 
 namespace {
@@ -167,8 +166,8 @@ void paintImagePane(ImageGroup* group) {
             if (first && meshUpdatePending) {
                 // The refresh walks the points with the pane's shared cursor;
                 // this pass keeps its own place.
-                RefreshApplicationMesh();
-                RefreshApplicationMesh();
+                group->refreshMesh();
+                group->refreshMesh();
                 meshUpdatePending = 0;
             }
             first = false;

@@ -8,11 +8,9 @@
 #include "Diagnostics.h"
 #include "ImageGroup.h"
 #include "ImagePaneProc.h"
-#include "MeshRefresh.h"
 #include "ProcessOptions.h"
 
 void ShowErrorBox(const char*) {}
-void RefreshApplicationMesh() {}
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "pane_fixture.h"
 
-#include "MeshRefresh.h"
-
 std::vector<int>& meshRefreshCalls() {
     static std::vector<int> calls;
     return calls;
 }
 
+namespace {
+
 // The tests stand in for the application object.
-void RefreshApplicationMesh() {
+void RecordMeshRefresh() {
     ImageGroup* group = imageGroups.empty() ? nullptr : imageGroups.back();
     int count = 0;
     if (group) {
@@ -19,6 +19,8 @@ void RefreshApplicationMesh() {
     }
     meshRefreshCalls().push_back(count);
 }
+
+}  // namespace
 
 void PaneTest::SetUp() {
     shownErrorBoxes().clear();
@@ -33,6 +35,7 @@ void PaneTest::SetUp() {
     group = addImageGroup(frame, GetModuleHandleA(nullptr), 300, 0, 300, 300);
     group->setWindowPlacement("TexWnd", 300, 0, 300, 300);
     group->setMaxPoints(7000);
+    group->setMeshRefresh(RecordMeshRefresh);
     pane = group->getActiveWindow();
     paneHwnd = pane->getHwnd();
     SetWindowPos(paneHwnd, nullptr, 350, 0, 350, 650, 0);

@@ -1,4 +1,0 @@
-#include "MeshRefresh.h"
-#include "MyD3DApplication.h"
-
-void RefreshApplicationMesh() { theApp.RefreshMeshFromPoints(); }
