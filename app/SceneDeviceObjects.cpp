@@ -85,7 +85,6 @@ HRESULT CMyD3DApplication::InvalidateDeviceResources() {
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
     if (font) font->DestroyDeviceResources();
     // Kept unless a newly read file is about to take its place.
-    if (font) font->DestroyDeviceResources();
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
     if (markerTextures) {

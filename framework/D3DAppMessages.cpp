@@ -54,55 +54,24 @@ LRESULT CD3DApplication::HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM 
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.y = 100;
         break;
     case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
         Pause(true);
         break;
     case WM_EXITSIZEMOVE:
         Pause(false);
         HandleSizeChange();
         break;
-    case WM_SIZE:
-        if (windowed && d3dWindow != nullptr) windowStyle = static_cast<DWORD>(GetWindowLongA(d3dWindow, GWL_STYLE));
-        if (wParam == SIZE_MINIMIZED) {
-            if (clipCursorWhenFullscreen && !windowed) ClipCursor(nullptr);
-            Pause(true);
-            minimized = true;
-            maximized = false;
-        } else if (wParam == SIZE_MAXIMIZED) {
-            if (minimized) Pause(false);
-            minimized = false;
-            maximized = true;
-            HandleSizeChange();
-        } else if (wParam == SIZE_RESTORED) {
-            if (maximized) {
-                maximized = false;
-                HandleSizeChange();
-            } else if (minimized) {
-                Pause(false);
-                minimized = false;
-                HandleSizeChange();
-            }
-        }
-        break;
-    case WM_SETCURSOR:
-        if (active && !windowed) {
-            SetCursor(nullptr);
-            if (showCursorWhenFullscreen && device != nullptr) device->ShowCursor(TRUE);
-            return TRUE;
-        }
-        break;
-    case WM_MOUSEMOVE:
-        if (active && device != nullptr) {
-            POINT cursor;
-            GetCursorPos(&cursor);
-            if (!windowed) ScreenToClient(d3dWindow, &cursor);
-            device->SetCursorPosition(cursor.x, cursor.y, 0);
-        }
-        break;
-    case WM_ENTERMENULOOP:
-        Pause(true);
-        break;
     case WM_EXITMENULOOP:
         Pause(false);
+        break;
+    case WM_SIZE:
+        OnFrameSize(wParam);
+        break;
+    case WM_SETCURSOR:
+        if (HideCursorWhenFullscreen()) return TRUE;
+        break;
+    case WM_MOUSEMOVE:
+        MoveDeviceCursor();
         break;
     case WM_NCHITTEST:
         if (!windowed) return HTCLIENT;
@@ -114,49 +83,96 @@ LRESULT CD3DApplication::HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM 
         if (!windowed && IsSwallowedFullscreenSysCommand(wParam)) return 1;
         break;
     case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDM_CHANGEDEVICE:
-            Pause(true);
-            SelectNewDevice();
-            Pause(false);
-            return 0;
-        case IDM_TOGGLEFULLSCREEN:
-            // A switch that cannot be made leaves the program windowed and
-            // running (ToggleFullscreen has told the user why).
-            Pause(true);
-            ToggleFullscreen();
-            Pause(false);
-            return 0;
-        case IDM_TOGGLESTART:
-            frameMoving = !frameMoving;
-            QueryTimer(frameMoving ? TimerCommand::Start : TimerCommand::Stop);
-            break;
-        case IDM_SINGLESTEP:
-            QueryTimer(frameMoving ? TimerCommand::Stop : TimerCommand::Advance);
-            frameMoving = false;
-            singleStep = true;
-            break;
-        case IDM_EXIT:
-            SendMessageA(hWnd, WM_CLOSE, 0, 0);
-            return 0;
-        }
+        if (OnFrameworkCommand(hWnd, LOWORD(wParam))) return 0;
         break;
-    case WM_CLOSE: {
-        ReleaseDevice();
-        if (direct3D != nullptr) {
-            direct3D->Release();
-            direct3D = nullptr;
-        }
-        ShutdownApp();
-        HMENU menu = GetMenu(hWnd);
-        if (menu != nullptr) DestroyMenu(menu);
-        DestroyWindow(hWnd);
-        PostQuitMessage(0);
-        d3dWindow = nullptr;
+    case WM_CLOSE:
+        OnFrameClose(hWnd);
         return 0;
     }
-    }
     return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+void CD3DApplication::OnFrameSize(WPARAM kind) {
+    if (windowed && d3dWindow != nullptr) windowStyle = static_cast<DWORD>(GetWindowLongA(d3dWindow, GWL_STYLE));
+    if (kind == SIZE_MINIMIZED) {
+        if (clipCursorWhenFullscreen && !windowed) ClipCursor(nullptr);
+        Pause(true);
+        minimized = true;
+        maximized = false;
+    } else if (kind == SIZE_MAXIMIZED) {
+        if (minimized) Pause(false);
+        minimized = false;
+        maximized = true;
+        HandleSizeChange();
+    } else if (kind == SIZE_RESTORED) {
+        if (maximized) {
+            maximized = false;
+            HandleSizeChange();
+        } else if (minimized) {
+            Pause(false);
+            minimized = false;
+            HandleSizeChange();
+        }
+    }
+}
+
+bool CD3DApplication::HideCursorWhenFullscreen() {
+    if (!active || windowed) return false;
+    SetCursor(nullptr);
+    if (showCursorWhenFullscreen && device != nullptr) device->ShowCursor(TRUE);
+    return true;
+}
+
+void CD3DApplication::MoveDeviceCursor() {
+    if (!active || device == nullptr) return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    if (!windowed) ScreenToClient(d3dWindow, &cursor);
+    device->SetCursorPosition(cursor.x, cursor.y, 0);
+}
+
+bool CD3DApplication::OnFrameworkCommand(HWND hWnd, WORD command) {
+    switch (command) {
+    case IDM_CHANGEDEVICE:
+        Pause(true);
+        SelectNewDevice();
+        Pause(false);
+        return true;
+    case IDM_TOGGLEFULLSCREEN:
+        // A switch that cannot be made leaves the program windowed and
+        // running (ToggleFullscreen has told the user why).
+        Pause(true);
+        ToggleFullscreen();
+        Pause(false);
+        return true;
+    case IDM_TOGGLESTART:
+        frameMoving = !frameMoving;
+        QueryTimer(frameMoving ? TimerCommand::Start : TimerCommand::Stop);
+        return false;
+    case IDM_SINGLESTEP:
+        QueryTimer(frameMoving ? TimerCommand::Stop : TimerCommand::Advance);
+        frameMoving = false;
+        singleStep = true;
+        return false;
+    case IDM_EXIT:
+        SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void CD3DApplication::OnFrameClose(HWND hWnd) {
+    ReleaseDevice();
+    if (direct3D != nullptr) {
+        direct3D->Release();
+        direct3D = nullptr;
+    }
+    ShutdownApp();
+    HMENU menu = GetMenu(hWnd);
+    if (menu != nullptr) DestroyMenu(menu);
+    DestroyWindow(hWnd);
+    PostQuitMessage(0);
+    d3dWindow = nullptr;
 }
 
 void CD3DApplication::HandleSizeChange() {

@@ -120,6 +120,12 @@ public:
 
 private:
     LRESULT HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnFrameSize(WPARAM kind);
+    // Both true when the message is answered.
+    bool HideCursorWhenFullscreen();
+    bool OnFrameworkCommand(HWND hWnd, WORD command);
+    void MoveDeviceCursor();
+    void OnFrameClose(HWND hWnd);
     void RepaintWhilePaused();
     HRESULT RecoverWindowedDevice(HRESULT failure, bool deviceKept);
     void PlaceViewAtSavedBounds();

@@ -160,7 +160,8 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
             return nullptr;
         }
         if (zero && bytes > old) memset(static_cast<char*>(p) + old, 0, bytes - old);
-        fixedBlocks().erase(memory);
+        // The old address is gone with realloc: drop its entry by position.
+        fixedBlocks().erase(fixed);
         fixedBlocks()[p] = bytes;
         return p;
     }

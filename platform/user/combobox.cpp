@@ -214,8 +214,7 @@ void layoutEdit(HWND hwnd, ComboState& s) {
 
 LRESULT onCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs) {
     if (hasEdit(hwnd)) {
-        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ((cs->style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0) |
-                          ES_AUTOHSCROLL;
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL;  // scrolls sideways with or without CBS_AUTOHSCROLL, as it always has here
         s.edit = CreateWindowExA(0, "EDIT", cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "",
                                  editStyle, 0, 0, 10, 10, hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance,
                                  nullptr);
