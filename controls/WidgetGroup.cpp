@@ -11,8 +11,10 @@ WidgetGroup widgetGroup;
 namespace {
 
 void copyName(char (&field)[kWidgetNameSize], const char* name) {
-    std::strncpy(field, name ? name : "", kWidgetNameSize - 1);
-    field[kWidgetNameSize - 1] = '\0';
+    const char* text = name ? name : "";
+    const size_t length = strnlen(text, kWidgetNameSize - 1);
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, kWidgetNameSize - length);
 }
 
 }  // namespace

@@ -114,9 +114,11 @@ void CD3DApplication::UpdateFrameStats() {
     else if (samples >= 2 && samples <= 16)
         snprintf(multisampleText, sizeof(multisampleText), " (%dx Multisample)", samples);
 
-    snprintf(frameStatsText, sizeof(frameStatsText), "%.02f fps (%dx%d), %s%s%s", framesPerSecond,
-             static_cast<int>(backBufferDesc.Width), static_cast<int>(backBufferDesc.Height), modeText, depthText,
-             multisampleText);
+    // The statistics line keeps what fits in its field; the rest is cut off.
+    const int length = snprintf(frameStatsText, sizeof(frameStatsText), "%.02f fps (%dx%d), %s%s%s",
+                                framesPerSecond, static_cast<int>(backBufferDesc.Width),
+                                static_cast<int>(backBufferDesc.Height), modeText, depthText, multisampleText);
+    if (length < 0) frameStatsText[0] = 0;
 }
 
 void CD3DApplication::Pause(bool pause) {

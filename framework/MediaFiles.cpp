@@ -19,8 +19,9 @@ bool FileOpensForReading(const char* path) {
 }
 
 void BoundedCopy(char* destination, const char* source, int size) {
-    strncpy(destination, source, static_cast<size_t>(size));
-    destination[size - 1] = 0;
+    const size_t length = strnlen(source, static_cast<size_t>(size) - 1);
+    memcpy(destination, source, length);
+    memset(destination + length, 0, static_cast<size_t>(size) - length);
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ int OpenSampleReadme(HWND owner, const char* sampleName) {
     if (FindReadme(sampleName, candidate, sizeof(candidate))) {
         bool opened = false;
         if (HMODULE shell = LoadLibraryA("shell32.dll")) {
-            auto execute = reinterpret_cast<ShellExecuteFn>(GetProcAddress(shell, "ShellExecuteA"));
+            // Through the generic function type: the address found is ShellExecuteA's.
+            auto execute = reinterpret_cast<ShellExecuteFn>(
+                reinterpret_cast<void (*)()>(GetProcAddress(shell, "ShellExecuteA")));
             if (execute != nullptr) {
                 HINSTANCE result = execute(owner, "open", candidate, nullptr, nullptr, SW_SHOW);
                 opened = reinterpret_cast<INT_PTR>(result) > 32;

@@ -88,7 +88,8 @@ bool savePng(HWND hwnd, const std::string& path, bool clientOnly, std::string* e
     }
     int width = size.right, height = size.bottom;
     if (width <= 0 || height <= 0) return fail("the window has no pixels");
-    FILE* file = fopen(path.c_str(), "wb");
+    // volatile: read again after libpng's longjmp back to the setjmp below.
+    FILE* volatile file = fopen(path.c_str(), "wb");
     if (!file) return fail("cannot write " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

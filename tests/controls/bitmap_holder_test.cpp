@@ -117,7 +117,9 @@ TEST_F(BitmapHolderTest, DamagedFilesAreRefusedAndTheShownImageStays) {
         // last box names the file and the reason.
         const size_t boxes = bytes.size() < 14 ? 2 : 1;
         ASSERT_EQ(shownErrorBoxes().size(), boxes) << c.name;
-        if (boxes == 2) EXPECT_EQ(shownErrorBoxes().front(), "ReadFile1 failed") << c.name;
+        if (boxes == 2) {
+            EXPECT_EQ(shownErrorBoxes().front(), "ReadFile1 failed") << c.name;
+        }
         const std::string named = "Could not open File \"" + path + "\": ";
         EXPECT_EQ(shownErrorBoxes().back().substr(0, named.size()), named) << c.name;
         EXPECT_GT(shownErrorBoxes().back().size(), named.size() + 10) << c.name;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <regex>
 
 #include "d3dx9/xfile_writer.h"
 #include "xfile_test_support.h"
@@ -111,6 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EncodingCase>& i) { return std::string(i.param.name); });
 
 // Other readers take only fixed notation with a decimal point: no "1;", "20;" or "-4.38e-17;".
+// A number written with an exponent: a digit or point, then e or E, an optional sign, a digit.
+bool hasExponent(const std::string& text) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if ((text[i] != 'e' && text[i] != 'E') || !(digit(text[i - 1]) || text[i - 1] == '.')) continue;
+        size_t next = i + 1;
+        if (text[next] == '-' || text[next] == '+') ++next;
+        if (next < text.size() && digit(text[next])) return true;
+    }
+    return false;
+}
+
 TEST(XFileTextFloats, WrittenWithADecimalPointAndNoExponent) {
     Geometry g;
     g.positions = {1, -1, -1, 20, 0.5f, -4.38e-17f, 3.4028235e38f, 1e-30f, 0};
@@ -130,7 +141,7 @@ TEST(XFileTextFloats, WrittenWithADecimalPointAndNoExponent) {
         if (!doubles) wants.insert(wants.end(), {";-0.0000000000000000438;", "340282346638528859811704183484516925440.000000;"});
         for (const std::string& want : wants)
             EXPECT_NE(std::string::npos, mesh.find(want)) << "doubles " << doubles << ": no " << want << " in\n" << mesh;
-        EXPECT_FALSE(std::regex_search(mesh, std::regex("[0-9.][eE][-+]?[0-9]"))) << "doubles " << doubles << ":\n" << mesh;
+        EXPECT_FALSE(hasExponent(mesh)) << "doubles " << doubles << ":\n" << mesh;
         Geometry back;
         ASSERT_EQ(Status::Ok, loadGeometry(file, back));
         EXPECT_TRUE(sameBits(g.positions, back.positions)) << "doubles " << doubles;
