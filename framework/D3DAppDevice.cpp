@@ -37,7 +37,10 @@ const char* VertexProcessingSuffix(DWORD flags, bool hal) {
 void AppendBounded(char* text, size_t size, const char* addition) {
     const size_t used = strlen(text);
     if (used + 1 >= size) return;
-    strncat(text, addition, size - used - 1);
+    // What does not fit is cut off.
+    const size_t length = strnlen(addition, size - used - 1);
+    memcpy(text + used, addition, length);
+    text[used + length] = 0;
 }
 
 }  // namespace

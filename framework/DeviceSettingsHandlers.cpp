@@ -137,7 +137,7 @@ void CDeviceSettingsDialog::OnAdapterFormatChanged() {
             AddUniqueItem(IDC_BACKBUFFERFORMAT_COMBO, combo->backBufferFormat,
                           FormatName(combo->backBufferFormat, true));
     }
-    SelectCurrentOrFirst(IDC_BACKBUFFERFORMAT_COMBO, CurrentCombo() ? CurrentCombo()->backBufferFormat : 0);
+    SelectCurrentOrFirst(IDC_BACKBUFFERFORMAT_COMBO, CurrentCombo() ? CurrentCombo()->backBufferFormat : D3DFMT_UNKNOWN);
 }
 
 void CDeviceSettingsDialog::OnResolutionChanged() {

@@ -37,7 +37,7 @@ bool RotationBetweenSpherePoints(D3DXQUATERNION* out, const D3DXVECTOR3& from, c
 }  // namespace
 
 D3DXQUATERNION* QuaternionFromUnitVectors(D3DXQUATERNION* out, const D3DXVECTOR3* from, const D3DXVECTOR3* to) {
-    D3DXVECTOR3 axis;
+    D3DXVECTOR3 axis(0.0f, 0.0f, 0.0f);
     D3DXVec3Cross(&axis, from, to);
     out->x = axis.x;
     out->y = axis.y;

@@ -436,8 +436,11 @@ TEST_F(Controls, ScrollBarActionsSendCodesAndEndScroll) {
     using P = std::pair<int, int>;
     EXPECT_EQ(scrolls(WM_VSCROLL), (std::vector<P>{{SB_LINEUP, 0}, {SB_ENDSCROLL, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0},
                                                    {SB_PAGEUP, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
-    for (auto& m : rec.log())
-        if (m.message == WM_VSCROLL) EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), v) << "the bar names itself";
+    for (auto& m : rec.log()) {
+        if (m.message == WM_VSCROLL) {
+            EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), v) << "the bar names itself";
+        }
+    }
 }
 
 TEST_F(Controls, ThumbDragTracksSignedPositions) {
