@@ -193,7 +193,9 @@ TEST_F(PaneTest, ZoomStepsRebuildTheTilesAndResetTheOffsets) {
         // Tiles from (0, 30), tw by th each, two across and two down.
         EXPECT_EQ(pixel(tw - 1, 30 + th - 1), kRed) << c.name;
         EXPECT_EQ(pixel(tw, 30 + th), kRed) << c.name;
-        if (2 * tw + 1 < 350) EXPECT_NE(pixel(2 * tw + 1, 40), kRed) << c.name;
+        if (2 * tw + 1 < 350) {
+            EXPECT_NE(pixel(2 * tw + 1, 40), kRed) << c.name;
+        }
         EXPECT_NE(pixel(5, 30 + 2 * th + 1), kRed) << c.name;
         EXPECT_NE(pixel(5, 28), kRed) << c.name << ": 30 pixels down";
         EXPECT_TRUE(shownErrorBoxes().empty()) << c.name;

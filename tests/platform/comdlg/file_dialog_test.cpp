@@ -108,7 +108,9 @@ TEST_F(FileDialogs, StructureSizesAndDefaultExtension) {
         answer("image.bmp");
         ofn.lStructSize = c.size;
         EXPECT_EQ(GetOpenFileNameA(&ofn) != FALSE, c.accepted) << c.size;
-        if (!c.accepted) EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+        if (!c.accepted) {
+            EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+        }
     }
     ofn.lStructSize = sizeof ofn;
     ofn.lpstrDefExt = "bmp,pgm";
