@@ -53,9 +53,9 @@ run)
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     configure_and_build build/test -DMURRELIN_SANITIZE=ON -DMURRELIN_WERROR=ON
-    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    configure_and_build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DMURRELIN_WERROR=ON
     # started under Wine by the test windows_smoke_under_wine
-    configure_and_build build/windows-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+    configure_and_build build/windows-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DMURRELIN_WERROR=ON
     (cd build/test && ctest -j "$jobs" --output-on-failure --timeout 600)
     # a short libFuzzer run over the X file reader and the image decoders
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -DMURRELIN_FUZZ=ON -DMURRELIN_TESTS=OFF -DFUZZ_SECONDS=2 >/dev/null
