@@ -330,12 +330,16 @@ HRESULT Device::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) 
 }
 
 HRESULT Device::SetFVF(DWORD fvf) {
-    if (fvf && fvfVertexSize(fvf) == 0) return D3DERR_INVALIDCALL;
     VertexDeclaration* declaration = nullptr;
     if (fvf) {
-        Bound<VertexDeclaration>& cached = fvfDeclarations_[fvf];
-        if (!cached) cached.reset(VertexDeclaration::createForFvf(this, fvf));
-        declaration = cached.get();
+        // A format seen before is known good: programs set the same one before every draw.
+        auto found = fvfDeclarations_.find(fvf);
+        if (found == fvfDeclarations_.end()) {
+            if (fvfVertexSize(fvf) == 0) return D3DERR_INVALIDCALL;
+            found = fvfDeclarations_.emplace(fvf, Bound<VertexDeclaration>()).first;
+            found->second.reset(VertexDeclaration::createForFvf(this, fvf));
+        }
+        declaration = found->second.get();
     }
     DeviceState& state = target();
     if (state.declaration.get() != declaration) noteChange(kPipelineChanged);
