@@ -118,7 +118,15 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     glDisable(GL_PROGRAM_POINT_SIZE);
     // Rows run downwards in the target, so D3D's clockwise is GL's counter-clockwise.
     glFrontFace(GL_CCW);
-    // The device draws only through these: they stay bound for its lifetime.
+    swapChain_ = std::make_unique<SwapChain>(this, parameters);
+    createAutoDepthStencil(parameters);
+    resetRenderTargets();
+    return D3D_OK;
+}
+
+// The device draws only through these: made at its first draw or clear, they stay
+// bound for its lifetime.
+void Device::createDrawingObjects() {
     glCreateFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glCreateVertexArrays(1, &vertexArray_);
@@ -128,10 +136,6 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     glCreateSamplers(kStageCount, samplers_);
     for (GLuint stage = 0; stage < kStageCount; ++stage) glBindSampler(stage, samplers_[stage]);
     createBatchObjects();
-    swapChain_ = std::make_unique<SwapChain>(this, parameters);
-    createAutoDepthStencil(parameters);
-    resetRenderTargets();
-    return D3D_OK;
 }
 
 void Device::createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters) {

@@ -189,6 +189,11 @@ public:
     }
     // Sends the gathered draws to GL (before anything they depend on changes).
     void flushDraws();
+    // makeCurrent, and the GL objects drawing needs (a device that never draws has none).
+    void prepareToDraw() {
+        makeCurrent();
+        prepareDrawingObjects();
+    }
     // Deletes nothing itself: the caller deletes the buffer right after.
     void releaseGlBuffer(GLuint buffer);
     // A surface's GL texture or renderbuffer is going away.
@@ -210,6 +215,10 @@ private:
     ~Device();
     HRESULT initialize(const D3DPRESENT_PARAMETERS& parameters);
     void createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters);
+    void prepareDrawingObjects() {
+        if (!framebuffer_) createDrawingObjects();
+    }
+    void createDrawingObjects();
     HRESULT createBufferSurface(Surface::Storage storage, UINT width, UINT height, D3DFORMAT format,
                                 D3DMULTISAMPLE_TYPE multiSample, bool lockable, IDirect3DSurface9** surface,
                                 HANDLE* sharedHandle);

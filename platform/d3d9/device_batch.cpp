@@ -42,6 +42,7 @@ bool Device::gathers(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, UIN
     if (baseVertex < 0 || highest - baseVertex >= kBatchDrawVertices || indexCount > kBatchDrawIndices) return false;
     if (state_.declaration->layout().streamMask != 1u || state_.streams[0].stride == 0) return false;
     gl_.makeCurrent();
+    prepareDrawingObjects();
     if (!currentProgram() || key_.positionT) return false;
     for (int stage = 0; stage < key_.stageCount; ++stage)
         if (key_.stages[stage].textured) return false;

@@ -66,7 +66,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     }
     if (count && !rects) return D3DERR_INVALIDCALL;
     if (!drawingAllowed()) return D3D_OK;
-    makeCurrent();
+    prepareToDraw();
     if (!bindFramebuffer()) return D3DERR_INVALIDCALL;
 
     const D3DVIEWPORT9& vp = state_.viewport;
@@ -177,7 +177,7 @@ void Device::issueDraw(const DrawCall& call) {
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
     if (!validPrimitive(type) || !inScene_ || primitiveCount > caps_.MaxPrimitiveCount) return D3DERR_INVALIDCALL;
     if (primitiveCount == 0 || !drawingAllowed()) return D3D_OK;
-    makeCurrent();
+    prepareToDraw();
     const Elements* elements = currentElements();
     UINT count = vertexCountFor(type, primitiveCount);
     if (!elements || !streamsCover(*elements, static_cast<uint64_t>(startVertex) + count) || !bindStreamSources())
@@ -205,7 +205,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
         highest = static_cast<int64_t>(baseVertex) + largestIndexIn(indices.bytes(), indexSize, startIndex, indexCount);
     if (highest < 0 || !streamsCover(*elements, static_cast<uint64_t>(highest) + 1)) return D3DERR_INVALIDCALL;
     if (gathers(type, baseVertex, highest, indexCount)) return gather(type, baseVertex, highest, startIndex, indexCount);
-    makeCurrent();
+    prepareToDraw();
     if (!bindStreamSources()) return D3DERR_INVALIDCALL;
     glState_.elementBuffer(vertexArray_, indices.prepareForDrawing());
     return drawPrepared(DrawCall{type, primitiveCount, vertexCount, true,
@@ -221,7 +221,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     state_.streams[0].buffer.reset(nullptr);
     state_.streams[0].offset = state_.streams[0].stride = 0;
     if (primitiveCount == 0 || !drawingAllowed()) return D3D_OK;
-    makeCurrent();
+    prepareToDraw();
     UINT count = vertexCountFor(type, primitiveCount);
     glNamedBufferData(streamBuffer_, static_cast<GLsizeiptr>(count) * stride, vertices, GL_STREAM_DRAW);
     if (!currentElements() || !bindUserStream(stride)) return D3DERR_INVALIDCALL;
@@ -238,7 +238,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     state_.streams[0].offset = state_.streams[0].stride = 0;
     state_.indices.reset(nullptr);
     if (primitiveCount == 0 || !drawingAllowed()) return D3D_OK;
-    makeCurrent();
+    prepareToDraw();
     UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
     UINT indexCount = vertexCountFor(type, primitiveCount);
     uint32_t largest = largestIndexIn(static_cast<const BYTE*>(indices), indexSize, 0, indexCount);
