@@ -1,10 +1,13 @@
 // One drag step of the running program at 7,000 points, all selected: the
 // mouse move in the image pane with the paint it triggers, then the frame of
-// the Direct3D view with the mesh and a marker at every vertex.
+// the Direct3D view with the mesh and a marker at every vertex; and the first such
+// step after the file is opened again.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,13 +61,19 @@ bool startApplication() {
 
 namespace {
 
-void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
-    HWND pane = theApp.imageGroup->getActiveHwnd();
+// Where a drag of every point starts: on the first point, all of them selected.
+POINT dragStart() {
     ImageWindow* window = theApp.imageGroup->getActiveWindow();
     theApp.imageGroup->selectAllPoints();
     const PointRecord& first = window->pointList().front();
-    const int x = static_cast<int>(first.x * window->zoom - window->scrollX);
-    const int y = static_cast<int>(first.y * window->zoom - window->scrollY);
+    return POINT{static_cast<int>(first.x * window->zoom - window->scrollX),
+                 static_cast<int>(first.y * window->zoom - window->scrollY)};
+}
+
+void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
+    HWND pane = theApp.imageGroup->getActiveHwnd();
+    const POINT start = dragStart();
+    const int x = start.x, y = start.y;
     // Shift keeps the selection when the press lands on a point.
     shiftKeyDown = 1;
     SendMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(x, y));
@@ -80,5 +89,34 @@ void BM_DragStep7000PointsWithMarkers(benchmark::State& state) {
     state.counters["markers"] = double(theApp.meshSlot.markerCount);
 }
 BENCHMARK(BM_DragStep7000PointsWithMarkers)->Unit(benchmark::kMillisecond);
+
+// The first drag step after the file is opened again, with what the device makes
+// for the new mesh and its markers; "slowest_ms" is the slowest of them.
+void BM_FirstDragStepAfterOpen(benchmark::State& state) {
+    HWND pane = theApp.imageGroup->getActiveHwnd();
+    double slowest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (theApp.OpenMeshX("drag.x") != MeshOpenResult::Opened) {
+            state.SkipWithError("the grid did not open again");
+            break;
+        }
+        const POINT start = dragStart();
+        shiftKeyDown = 1;
+        SendMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(start.x, start.y));
+        state.ResumeTiming();
+        const auto begun = std::chrono::steady_clock::now();
+        SendMessageA(pane, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(start.x + 1, start.y));
+        theApp.RenderFrame();
+        slowest = std::max(
+            slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        state.PauseTiming();
+        SendMessageA(pane, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(start.x + 1, start.y));
+        shiftKeyDown = 0;
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_FirstDragStepAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
