@@ -16,19 +16,21 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     vertices_.insert(vertices_.end(), vertices, vertices + std::min(bytes, available));
     vertices_.resize(start + bytes, 0);
     drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
+    size_t indexStart = indices_.size();
+    indices_.resize(indexStart + indexCount);
+    uint32_t* out = indices_.data() + indexStart;
     if (indexSize == 4) {
         const uint32_t* p = reinterpret_cast<const uint32_t*>(indices);
-        for (UINT i = 0; i < indexCount; ++i) indices_.push_back(first + p[i]);
+        for (UINT i = 0; i < indexCount; ++i) out[i] = first + p[i];
     } else {
         const uint16_t* p = reinterpret_cast<const uint16_t*>(indices);
-        for (UINT i = 0; i < indexCount; ++i) indices_.push_back(first + p[i]);
+        for (UINT i = 0; i < indexCount; ++i) out[i] = first + p[i];
     }
-    BatchTransform transform{};
+    BatchTransform& transform = transforms_.emplace_back();
     memcpy(transform.worldView, &camera.worldView.m[0][0], sizeof transform.worldView);
     // The row-major normal matrix as GLSL's column-major mat3.
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row) transform.normalColumns[4 * column + row] = camera.normalMatrix[3 * row + column];
-    transforms_.push_back(transform);
 }
 
 void DrawBatch::clear() {
