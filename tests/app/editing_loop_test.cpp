@@ -165,6 +165,7 @@ TEST_F(EditingLoop, TheViewShowsTheSceneAfterEveryResize) {
     struct Case {
         const char* name;
         std::vector<Step> change;
+        bool sizes = true;  // the view's size changes
     };
     auto sizeBy = [](const char* what, int width, int height) {
         return at(what, [width, height] {
@@ -177,23 +178,23 @@ TEST_F(EditingLoop, TheViewShowsTheSceneAfterEveryResize) {
         {"a drag shrinking it", scenario(std::string("resize ") + kFrame + " 500 450 steps=2\n")},
         {"the middle of a drag", {at("enter", [] { SendMessageA(frame(), WM_ENTERSIZEMOVE, 0, 0); }),
                                   sizeBy("size", 800, 760)}},
-        {"its end", {at("exit", [] { SendMessageA(frame(), WM_EXITSIZEMOVE, 0, 0); })}},
+        {"its end", {at("exit", [] { SendMessageA(frame(), WM_EXITSIZEMOVE, 0, 0); })}, false},
         {"a size set by a program", {sizeBy("size", 650, 600)}},
         {"a maximise", {show("maximise", SW_MAXIMIZE)}},
         {"a restore", {show("restore", SW_RESTORE)}},
+        {"a restore after a minimise", {show("minimise", SW_MINIMIZE), show("restore", SW_RESTORE)}, false},
     };
     std::vector<Step> steps = openTexturedGrid();
     for (Case& c : cases) {
         auto before = std::make_shared<SIZE>();
-        std::string name = c.name;
+        const std::string name = c.name;
+        const bool sizes = c.sizes;
         steps.push_back(at("size before " + name, [before] { *before = viewSize(); }));
         append(steps, c.change);
         append(steps, scenario("wait-idle\n"));
-        steps.push_back(at("the view after " + name, [before, name] {
+        steps.push_back(at("the view after " + name, [before, name, sizes] {
             const SIZE now = viewSize();
-            if (name != "its end") {
-                EXPECT_TRUE(now.cx != before->cx || now.cy != before->cy) << name << ": the view kept its size";
-            }
+            EXPECT_EQ(now.cx != before->cx || now.cy != before->cy, sizes) << name << ": the view's size";
             EXPECT_EQ(whiteInView(), 0) << name << ": the view is white where the scene should be";
         }));
         steps.push_back(shot("resized.png"));
