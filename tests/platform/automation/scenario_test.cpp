@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "automation/automation.h"
+#include "message_recorder.h"
 #include "stand_in_program.h"
 
 using namespace plat::automation;
@@ -91,7 +92,9 @@ TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
                  {"\nclick [text=\"open\n", ":2: unclosed"},
                  {"key ctrl+banana\n", "unknown key"},
                  {"click frame ten 20\n", "bad position"},
-                 {"click frame 1 2 mods=hyper\n", "unknown modifier"}};
+                 {"click frame 1 2 mods=hyper\n", "unknown modifier"},
+                 {"resize frame 0 300\n", "bad size"},
+                 {"resize frame 400\n", "resize <window> width height"}};
     for (const auto& c : cases) {
         std::vector<Step> steps;
         std::string error;
@@ -101,6 +104,31 @@ TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
     std::vector<Step> steps;
     std::string error;
     EXPECT_FALSE(loadScenario(dir + "/missing", &steps, &error));
+}
+
+// A resize is the user's drag of the bottom-right corner: one size-move bracket, the sizes
+// in steps on idle turns of their own, the top-left corner where it was.
+TEST_F(ScenarioTest, AResizeIsOneSizeMoveInSteps) {
+    testsupport::MessageRecorder rec;
+    rec.registerClass("Sized");
+    HWND top = rec.createTop("Sized", "Sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 300, 200);
+    testsupport::MessageRecorder::pump();
+    rec.clear();
+    std::vector<Step> steps;
+    std::string error;
+    ASSERT_TRUE(loadScenario(write("resize [text=Sized] 500 260 steps=2\n"), &steps, &error)) << error;
+    runScript(std::move(steps));
+    for (int turn = 0; turn < 100 && !scriptFinished(); ++turn) testsupport::MessageRecorder::pump();
+    ASSERT_TRUE(scriptFinished()) << scriptFailure();
+    std::vector<UINT> got = rec.messagesTo(top, {WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE});
+    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZE, WM_SIZE, WM_EXITSIZEMOVE}))
+        << testsupport::messageList(got);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right - r.left, 500);
+    EXPECT_EQ(r.bottom - r.top, 260);
 }
 
 TEST_F(ScenarioTest, OtherAreasAddCommands) {
