@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "automation/automation.h"
+#include "user/size_move.h"
 
 namespace plat::automation {
 
@@ -368,13 +369,13 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
         Progress& p = *progress;
         if (p.at < 0) {
             GetWindowRect(hwnd, &p.start);
-            SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+            user::beginSizeMove(hwnd);
         } else if (p.at < steps) {
             LONG w = p.start.right - p.start.left, h = p.start.bottom - p.start.top;
             SetWindowPos(hwnd, nullptr, 0, 0, w + (size.x - w) * (p.at + 1) / steps, h + (size.y - h) * (p.at + 1) / steps,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
-            SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+            user::endSizeMove(hwnd);
             p.at = -1;
             return StepResult::Done;
         }

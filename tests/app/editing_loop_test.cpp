@@ -14,6 +14,7 @@
 #include "program_session.h"
 #include "resource.h"
 #include "surface_grid.h"
+#include "user/size_move.h"
 
 using namespace session;
 using namespace plat::automation;
@@ -176,9 +177,9 @@ TEST_F(EditingLoop, TheViewShowsTheSceneAfterEveryResize) {
     std::vector<Case> cases = {
         {"a drag of the frame's corner", scenario(std::string("resize ") + kFrame + " 900 800\n")},
         {"a drag shrinking it", scenario(std::string("resize ") + kFrame + " 500 450 steps=2\n")},
-        {"the middle of a drag", {at("enter", [] { SendMessageA(frame(), WM_ENTERSIZEMOVE, 0, 0); }),
-                                  sizeBy("size", 800, 760)}},
-        {"its end", {at("exit", [] { SendMessageA(frame(), WM_EXITSIZEMOVE, 0, 0); })}, false},
+        // The display's own frame dragged, as the display brackets it.
+        {"the middle of a drag", {at("enter", [] { plat::user::beginSizeMove(frame()); }), sizeBy("size", 800, 760)}},
+        {"its end", {at("exit", [] { plat::user::endSizeMove(frame()); })}, false},
         {"a size set by a program", {sizeBy("size", 650, 600)}},
         {"a maximise", {show("maximise", SW_MAXIMIZE)}},
         {"a restore", {show("restore", SW_RESTORE)}},
@@ -196,6 +197,11 @@ TEST_F(EditingLoop, TheViewShowsTheSceneAfterEveryResize) {
             const SIZE now = viewSize();
             EXPECT_EQ(now.cx != before->cx || now.cy != before->cy, sizes) << name << ": the view's size";
             EXPECT_EQ(whiteInView(), 0) << name << ": the view is white where the scene should be";
+            // The framework's paint mark (client 30,30 to 40,40) lies over the scene until the
+            // loop presents again, which it does at once unless paused by a size-move.
+            const bool paused = name == "the middle of a drag";
+            EXPECT_EQ(theApp.active, !paused) << name;
+            EXPECT_EQ(testsupport::clientPixel(view(), 35, 35) == 0, paused) << name << ": the loop presents again";
         }));
         steps.push_back(shot("resized.png"));
     }

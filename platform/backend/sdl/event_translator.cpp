@@ -4,6 +4,7 @@
 #include "user/draw_target.h"
 #include "user/focus.h"
 #include "user/input.h"
+#include "user/size_move.h"
 #include "user/window_state.h"
 
 namespace plat::backend::sdl {
@@ -158,7 +159,7 @@ void EventTranslator::sized(NativeWindow& n, int width, int height, Uint32 time)
             it->lastEvent = time;
         } else {
             sizing_.push_back(Sizing{hwnd, time});
-            SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+            user::beginSizeMove(hwnd);
             NativeWindow* again = windows_.byHwnd(hwnd);
             if (!again) return;
             limitToTracking(*again);
@@ -264,7 +265,7 @@ int EventTranslator::settle(Uint32 now) {
         }
         HWND hwnd = sizing_[i].hwnd;
         sizing_.erase(sizing_.begin() + static_cast<long>(i));
-        if (IsWindow(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+        if (IsWindow(hwnd)) user::endSizeMove(hwnd);
         // The message may have started or ended other resizes: look again from the start.
         i = 0;
         next = -1;

@@ -120,8 +120,9 @@ TEST_F(ScenarioTest, AResizeIsOneSizeMoveInSteps) {
     runScript(std::move(steps));
     for (int turn = 0; turn < 100 && !scriptFinished(); ++turn) testsupport::MessageRecorder::pump();
     ASSERT_TRUE(scriptFinished()) << scriptFailure();
-    std::vector<UINT> got = rec.messagesTo(top, {WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE});
-    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZE, WM_SIZE, WM_EXITSIZEMOVE}))
+    // The program's loop gets a message back at the end, as from the dispatch the move ran in.
+    std::vector<UINT> got = rec.messagesTo(top, {WM_ENTERSIZEMOVE, WM_SIZE, WM_EXITSIZEMOVE, WM_NULL});
+    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZE, WM_SIZE, WM_EXITSIZEMOVE, WM_NULL}))
         << testsupport::messageList(got);
     RECT r;
     GetWindowRect(top, &r);

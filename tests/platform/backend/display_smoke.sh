@@ -139,7 +139,8 @@ resize_by_user() {  # tree frame-text x y width height
 }
 
 # The user sizes the program's native window as the headless run sized its frame: once
-# the size-move is over the screen shows the same pixels, the view its scene and not white.
+# the size-move is over the screen shows the same pixels: the view its scene, not white,
+# and without the paint mark (client 30,30 to 40,40) that only a new frame covers.
 resize_program() {  # tree frame-text x y width height
     local l t r b id
     read -r l t r b <<<"$(tree_rect "$1" "$2")"

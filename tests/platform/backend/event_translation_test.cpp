@@ -265,6 +265,10 @@ TEST_F(ResizeTest, AUserResizeIsOneSizeMoveBracketThatEndsWhenItSettles) {
     EXPECT_FALSE(rec.first(h, WM_EXITSIZEMOVE));
     EXPECT_EQ(translator.settle(1350), -1);
     EXPECT_EQ(rec.messagesTo(h, {WM_EXITSIZEMOVE}).size(), 1u);
+    MSG posted;
+    bool woken = false;
+    while (PeekMessageA(&posted, h, 0, 0, PM_REMOVE)) woken = woken || posted.message == WM_NULL;
+    EXPECT_TRUE(woken) << "a loop waiting in GetMessage gets a message back once the size-move is over";
     EXPECT_EQ(translator.settle(5000), -1);
     EXPECT_EQ(rec.messagesTo(h, {WM_EXITSIZEMOVE}).size(), 1u);
 
