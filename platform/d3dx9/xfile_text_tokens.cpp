@@ -185,10 +185,62 @@ public:
         return true;
     }
 
+    // Runs of numbers (vertex and face lists) are read here without a call per number; a number
+    // in any other spelling than plain digits goes through readDword / readFloat.
+    bool readDwords(uint32_t* out, size_t n) override {
+        for (size_t i = 0; i < n; ++i)
+            if (!readPlainDword(out[i]) && !readDword(out[i])) return false;
+        return true;
+    }
+
+    bool readFloats(float* out, size_t n) override {
+        for (size_t i = 0; i < n; ++i)
+            if (!readPlainFloat(out[i]) && !readFloat(out[i])) return false;
+        return true;
+    }
+
     bool valuesPending() const override { return false; }
     size_t remaining() const override { return size_t(end_ - p_); }
 
 private:
+    // Skips spaces and separators; false at a comment or the end, which the slow path handles.
+    bool skipToPlainValue() {
+        while (p_ < end_ && (isSpace(*p_) || *p_ == ',' || *p_ == ';')) ++p_;
+        return p_ < end_ && *p_ != '#' && *p_ != '/';
+    }
+
+    bool endsWord(const char* at) const {
+        return at == reinterpret_cast<const char*>(end_) || isDelimiter(uint8_t(*at));
+    }
+
+    // Digits alone, ending the word, within 32 bits; otherwise nothing is consumed but separators.
+    bool readPlainDword(uint32_t& out) {
+        if (!skipToPlainValue() || *p_ < '0' || *p_ > '9') return false;
+        const char* s = reinterpret_cast<const char*>(p_);
+        uint32_t v = 0;
+        auto r = std::from_chars(s, reinterpret_cast<const char*>(end_), v);
+        if (r.ec != std::errc() || !endsWord(r.ptr)) return false;
+        p_ = reinterpret_cast<const uint8_t*>(r.ptr);
+        out = v;
+        return true;
+    }
+
+    // A float-sized value starting with a digit, a point or a minus sign and a digit; anything
+    // else (a sign before "inf" or "nan", "...", a value beyond float range) is left to readFloat.
+    bool readPlainFloat(float& out) {
+        if (double_ || !skipToPlainValue()) return false;
+        const uint8_t* digit = *p_ == '-' ? p_ + 1 : p_;
+        if (digit >= end_ || !((*digit >= '0' && *digit <= '9') || *digit == '.')) return false;
+        if (*digit == '.' && (digit + 1 >= end_ || digit[1] < '0' || digit[1] > '9')) return false;
+        const char* s = reinterpret_cast<const char*>(p_);
+        float f = 0;
+        auto r = std::from_chars(s, reinterpret_cast<const char*>(end_), f);
+        if (r.ec != std::errc() || !endsWord(r.ptr)) return false;
+        p_ = reinterpret_cast<const uint8_t*>(r.ptr);
+        out = f;
+        return true;
+    }
+
     // Skips the separators before a value; true when a number's word follows.
     bool atNumber(bool orName = false) {
         for (;;) {

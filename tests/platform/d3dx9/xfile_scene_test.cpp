@@ -243,3 +243,46 @@ TEST(XFileAdjacency, EveryInnerEdgeOfALargeGridFindsItsCellPartner) {
             ASSERT_EQ(c + 1 < cells ? lower + 2 : kNo, adjacency[3 * upper + 2]) << r << "," << c;
         }
 }
+
+// Every spelling of a number in a vertex or face list reads as it would alone: the word ends at
+// a separator, space or comment, and a word that is not wholly one number fails the file (even
+// where its pieces would make numbers of their own: "1.0.5" is not 1.0 and .5).
+TEST(XFileScene, NumbersInListsReadWhateverTheirSpelling) {
+    struct Case {
+        const char* vertex;  // the first vertex
+        const char* face;    // the face's first two indices
+        bool ok;
+        float wantX;
+    };
+    const Case cases[] = {
+        {"1.5;0;0", "0,1", true, 1.5f},
+        {"+1.5;0;0", "+0,1", true, 1.5f},
+        {"-0.25;0;0", "0,1", true, -0.25f},
+        {".5;0;0", "0,1", true, 0.5f},
+        {"-.5;0;0", "0,1", true, -0.5f},
+        {"1e2;0;0", "0,1", true, 100.0f},
+        {"2.5 # a comment\n;0;0", "0 // a comment\n,1", true, 2.5f},
+        {"1.0.5;0", "0,1", false, 0},
+        {"1.5e;0;0", "0,1", false, 0},
+        {"1.5abc;0;0", "0,1", false, 0},
+        {"1.5;0;0", "0+1", false, 0},
+        {"1.5;0;0", "-1,1", false, 0},
+        {"1.5;0;0", "4294967296,1", false, 0},
+        {"1.5;0;0", "0x1", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string file = std::string("xof 0302txt 0032\nMesh m {\n 3; ") + c.vertex + ";, 1;0;0;, 0;1;0;;\n 1; 3;" +
+                           c.face + ",2;;\n}\n";
+        Geometry g;
+        Status status = loadText(file, g);
+        std::string name = std::string("vertex \"") + c.vertex + "\", face \"" + c.face + "\"";
+        if (!c.ok) {
+            EXPECT_NE(Status::Ok, status) << name;
+            continue;
+        }
+        ASSERT_EQ(Status::Ok, status) << name;
+        ASSERT_EQ(3u, g.vertexCount()) << name;
+        EXPECT_EQ(c.wantX, g.positions[0]) << name;
+        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), g.indices) << name;
+    }
+}
