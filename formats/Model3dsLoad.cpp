@@ -209,9 +209,11 @@ uint64_t Model3dsFile::readVertexList(uint64_t limit) {
     vertexCount = count;
     totalVertices += count;
     part.hasVertexList = true;
-    part.vertices.assign(3 * static_cast<size_t>(count), 0.0f);
-    for (vertexIndex = 0; vertexIndex < count; ++vertexIndex)
-        for (int axis = 0; axis < 3; ++axis) part.vertices[3 * vertexIndex + axis] = readFloat();
+    // The count fits in the file: the floats are taken in one block.
+    part.vertices.resize(3 * static_cast<size_t>(count));
+    if (count) std::memcpy(part.vertices.data(), bytes_ + position_, 12 * static_cast<size_t>(count));
+    position_ += 12 * static_cast<uint64_t>(count);
+    vertexIndex = count;
     noteNonFinite(part.vertices.data(), part.vertices.size());
     return leaveChunk(chunk);
 }
@@ -229,11 +231,13 @@ uint64_t Model3dsFile::readFaceList(uint64_t limit) {
     faceCount = count;
     totalFaces += count;
     part.hasFaceList = true;
-    part.faces.assign(3 * static_cast<size_t>(count), 0u);
-    for (faceIndex = 0; faceIndex < count; ++faceIndex) {
-        for (int corner = 0; corner < 3; ++corner) part.faces[3 * faceIndex + corner] = readShort();
-        readShort();  // flags
-    }
+    // The count fits in the file: three corners and the flags per face, read straight from it.
+    part.faces.resize(3 * static_cast<size_t>(count));
+    const unsigned char* face = bytes_ + position_;
+    for (faceIndex = 0; faceIndex < count; ++faceIndex, face += 8)
+        for (int corner = 0; corner < 3; ++corner)
+            part.faces[3 * faceIndex + corner] = static_cast<uint32_t>(face[2 * corner] | face[2 * corner + 1] << 8);
+    position_ += 8 * static_cast<uint64_t>(count);
     vertexOffset = totalVertices;
     readFaceListChildren(chunk);
     return leaveChunk(chunk);
