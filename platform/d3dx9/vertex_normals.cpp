@@ -15,10 +15,18 @@ D3DXVECTOR3 positionAt(const unsigned char* positions, uint32_t stride, uint32_t
     return p;
 }
 
-float angleBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    float la = D3DXVec3Length(&a), lb = D3DXVec3Length(&b);
+float dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    float sum = 0.0f;
+    sum += a.x * b.x;
+    sum += a.y * b.y;
+    sum += a.z * b.z;
+    return sum;
+}
+
+// The angle between two edges of lengths la and lb whose dot product is d.
+float angleOf(float d, float la, float lb) {
     if (la == 0.0f || lb == 0.0f) return 0.0f;
-    float c = D3DXVec3Dot(&a, &b) / (la * lb);
+    float c = d / (la * lb);
     c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
     return acosf(c);
 }
@@ -38,9 +46,14 @@ std::vector<D3DXVECTOR3> angleWeightedNormals(const unsigned char* positions, ui
         D3DXVECTOR3 e1 = p[1] - p[0], e2 = p[2] - p[0], normal;
         D3DXVec3Cross(&normal, &e1, &e2);
         D3DXVec3Normalize(&normal, &normal);
+        // Corner k lies between edge k (to the next corner) and edge k + 2 run backwards (to the
+        // previous one): each edge and its length once per face.
+        const D3DXVECTOR3 edge[3] = {p[1] - p[0], p[2] - p[1], p[0] - p[2]};
+        const float length[3] = {sqrtf(dot(edge[0], edge[0])), sqrtf(dot(edge[1], edge[1])),
+                                 sqrtf(dot(edge[2], edge[2]))};
         for (int k = 0; k < 3; ++k) {
-            D3DXVECTOR3 toNext = p[(k + 1) % 3] - p[k], toPrevious = p[(k + 2) % 3] - p[k];
-            sums[rep(v[k])] += normal * angleBetween(toNext, toPrevious);
+            const int previous = (k + 2) % 3;
+            sums[rep(v[k])] += normal * angleOf(-dot(edge[k], edge[previous]), length[k], length[previous]);
         }
     }
     std::vector<D3DXVECTOR3> normals(vertexCount);
