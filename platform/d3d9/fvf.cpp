@@ -97,10 +97,16 @@ bool elementsFromFvf(DWORD fvf, Elements* elements) {
 }
 
 UINT fvfVertexSize(DWORD fvf) {
+    // Buffers are made by the thousand with one format: lay it out once.
+    thread_local DWORD lastFvf = 0;
+    thread_local UINT lastSize = 0;
+    if (fvf == lastFvf && lastSize) return lastSize;
     Elements elements;
     if (!elementsFromFvf(fvf, &elements)) return 0;
     const D3DVERTEXELEMENT9& last = elements.back();
-    return last.Offset + declTypeSize(last.Type);
+    lastFvf = fvf;
+    lastSize = last.Offset + declTypeSize(last.Type);
+    return lastSize;
 }
 
 bool fvfFromElements(const D3DVERTEXELEMENT9* elements, UINT count, DWORD* fvf) {
