@@ -150,6 +150,25 @@ resize_program() {  # tree frame-text x y width height
     expect_screen murrelin-resized "$h/resized.png" "$l" "$t" "$3" "$4" "$w" "$ht"
 }
 
+# The Options dialog from the Options menu: its labels on the dialog's face colour, as
+# headless; Cancel closes it.
+options_dialog() {  # frame-text
+    click_at $(client_point "$h/start.txt" "$1" 51 -10)
+    read -r ml mt mr mb <<<"$(tree_rect "$h/menu.txt" 'class="#32768"')"
+    click_at $((ml + 30)) $((mt + 52))
+    local dialog ol ot or ob cl ct cr cb
+    read -r ol ot or ob <<<"$(tree_rect "$h/options.txt" 'text="Options"')"
+    if ! dialog=$(native_rect Options); then
+        fail "murrelin: no dialog titled Options appeared"
+        return
+    fi
+    expect_screen murrelin-options "$h/options.png" "$ol" "$ot" $dialog
+    read -r cl ct cr cb <<<"$(tree_rect "$h/options.txt" 'text="Cancel"')"
+    click_at $((cl + 10)) $((ct + 10))
+    timeout "$step_seconds" bash -c 'while xdotool search --onlyvisible --name "^Options\$" >/dev/null; do sleep 0.2; done' ||
+        fail "murrelin: the Options dialog stayed after Cancel"
+}
+
 # --- the program: toolbar button, a menu and its item, Esc -----------------------
 if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
     h=$work/murrelin/headless
@@ -169,6 +188,7 @@ if run_headless murrelin "$program" "$scenarios/smoke_murrelin.scenario"; then
         click_at $((ml + 30)) $((mt + 10))
         expect_screen murrelin-item "$h/chosen.png" "$fl" "$ft" $native
         resize_program "$h/resized.txt" "$frame" $native
+        options_dialog "$frame"
         xdotool key Escape
     fi
     finish murrelin
