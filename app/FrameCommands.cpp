@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <memory>
 
 #include "AppDialogs.h"
 #include "Diagnostics.h"
@@ -146,9 +147,10 @@ void CMyD3DApplication::OpenBitmapCommand() {
     float oldWidth = 0.0f, oldHeight = 0.0f;
     const bool hadImage = ImageSizeOfPane(&oldWidth, &oldHeight);
     bitmap->releaseBits();
-    const char* path = bitmap->openImageDialog(pane->getHwnd());
+    // The dialog's path is ours to free.
+    const std::unique_ptr<char[]> path(bitmap->openImageDialog(pane->getHwnd()));
     if (!path) return;
-    textureFileName.set(path);
+    textureFileName.set(path.get());
     ApplyBitmapTexture();
     ShowNewImage(pane);
     pane->zoom = 1.0f;

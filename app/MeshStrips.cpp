@@ -129,8 +129,19 @@ HRESULT CMyD3DApplication::CreateVertexMarkers(int n) {
     return result;
 }
 
+void CMyD3DApplication::FreeMarkerMaterials() {
+    if (markerTextures) {
+        for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
+    }
+    deleteArrayAndClear(markerTextures);
+    deleteArrayAndClear(markerMaterials);
+    markerMaterialCount = 0;
+}
+
 HRESULT CMyD3DApplication::LoadMarkerMesh(ID3DXMesh** mesh, ID3DXBuffer** markerAdjacency) {
     meshReady = 0;
+    // Every mesh opened loads the marker again: the last one's materials go first.
+    FreeMarkerMaterials();
     *mesh = nullptr;
     *markerAdjacency = nullptr;
     ID3DXMesh* loaded = nullptr;

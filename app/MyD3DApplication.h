@@ -40,6 +40,7 @@ public:
     HRESULT PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot);
     HRESULT CreateVertexMarkers(int n);
     HRESULT LoadMarkerMesh(ID3DXMesh** mesh, ID3DXBuffer** markerAdjacency);
+    void FreeMarkerMaterials();
     HRESULT PrepareMarkerStrips(ID3DXMesh* markerMesh, DWORD options, MeshSlot* slot, int k);
 
     // Mesh loading and textures.

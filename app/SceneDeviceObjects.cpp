@@ -87,14 +87,9 @@ HRESULT CMyD3DApplication::DestroyDeviceResources() {
     // Kept unless a newly read file is about to take its place.
     if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
-    if (markerTextures) {
-        for (DWORD i = 0; i < markerMaterialCount; ++i) releaseAndClear(markerTextures[i]);
-    }
-    deleteArrayAndClear(markerTextures);
-    deleteArrayAndClear(markerMaterials);
+    FreeMarkerMaterials();
     meshSlot.releaseAll();
     materialCount = 0;
-    markerMaterialCount = 0;
     return S_OK;
 }
 

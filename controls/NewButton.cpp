@@ -6,7 +6,8 @@
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
-std::vector<NewButton*> buttonList;
+// Never destroyed: what it lists lives until the process ends.
+std::vector<NewButton*>& buttonList = *new std::vector<NewButton*>;
 HINSTANCE lastButtonInstance = nullptr;
 HINSTANCE bitmapInstance = nullptr;
 

@@ -79,6 +79,6 @@ void readButtonNames();
 // Passes every message on; nothing installs it.
 LRESULT CALLBACK NewButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-extern std::vector<NewButton*> buttonList;
+extern std::vector<NewButton*>& buttonList;
 extern HINSTANCE lastButtonInstance;
 extern HINSTANCE bitmapInstance;

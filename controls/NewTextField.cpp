@@ -10,7 +10,8 @@
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
-std::vector<NewTextField*> textFieldList;
+// Never destroyed: what it lists lives until the process ends.
+std::vector<NewTextField*>& textFieldList = *new std::vector<NewTextField*>;
 
 namespace {
 

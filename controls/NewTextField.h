@@ -62,4 +62,4 @@ NewTextField* findTextFieldByHwnd(HWND hwnd);
 void removeTextFieldByName(const char* name);
 void removeTextFieldByHwnd(HWND hwnd);
 
-extern std::vector<NewTextField*> textFieldList;
+extern std::vector<NewTextField*>& textFieldList;

@@ -12,11 +12,12 @@
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
-std::vector<ScrollPanel*> panelList;
+// Never destroyed: what it lists lives until the process ends.
+std::vector<ScrollPanel*>& panelList = *new std::vector<ScrollPanel*>;
 int panelCount = 0;
 ScrollPanel* activePanel = nullptr;
-std::vector<std::vector<PanelElementRecord>> panelElementTable;
-std::vector<std::vector<HWND>> panelWindowTable;
+std::vector<std::vector<PanelElementRecord>>& panelElementTable = *new std::vector<std::vector<PanelElementRecord>>;
+std::vector<std::vector<HWND>>& panelWindowTable = *new std::vector<std::vector<HWND>>;
 BYTE panelPainting = 0;
 
 namespace {
@@ -217,9 +218,14 @@ void ScrollPanel::removeElement(size_t index) {
             DestroyWindow(label);
         }
         forget(label);
-        removeTextFieldByHwnd(record.hwnd);
+        textFieldList.erase(std::remove(textFieldList.begin(), textFieldList.end(), record.field), textFieldList.end());
+        delete record.field;
     }
-    if (record.kind == PanelElementKind::Button) removeButtonByHwnd(record.hwnd);
+    if (record.kind == PanelElementKind::Button && record.button) {
+        buttonList.erase(std::remove(buttonList.begin(), buttonList.end(), record.button), buttonList.end());
+        delete record.button;
+    }
+    if (record.kind == PanelElementKind::Label) delete record.label;
     forget(record.hwnd);
     elements().erase(elements().begin() + static_cast<long>(index));
 }

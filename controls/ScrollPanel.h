@@ -94,11 +94,11 @@ ScrollPanel* findPanelByOuter(HWND hwnd);
 ScrollPanel* findPanelByInner(HWND hwnd);
 LRESULT CALLBACK ScrollPanelWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-extern std::vector<ScrollPanel*> panelList;
+extern std::vector<ScrollPanel*>& panelList;
 extern int panelCount;
 // The panel made last; null while no panel exists.
 extern ScrollPanel* activePanel;
 // Each panel's elements and its control windows, by panel index.
-extern std::vector<std::vector<PanelElementRecord>> panelElementTable;
-extern std::vector<std::vector<HWND>> panelWindowTable;
+extern std::vector<std::vector<PanelElementRecord>>& panelElementTable;
+extern std::vector<std::vector<HWND>>& panelWindowTable;
 extern BYTE panelPainting;

@@ -8,7 +8,8 @@
 #include "StringUtilities.h"
 #include "WidgetGroup.h"
 
-std::vector<ImageGroup*> imageGroups;
+// Never destroyed: what it lists lives until the process ends.
+std::vector<ImageGroup*>& imageGroups = *new std::vector<ImageGroup*>;
 int groupCount = 0;
 BYTE constructingImageGroup = 0;
 

@@ -135,6 +135,6 @@ ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int wid
 ImageGroup* findGroupByWindow(HWND hwnd);
 ImageGroup* findGroupByBase(HWND hwnd);
 
-extern std::vector<ImageGroup*> imageGroups;
+extern std::vector<ImageGroup*>& imageGroups;
 extern int groupCount;
 extern BYTE constructingImageGroup;

@@ -117,6 +117,9 @@ TEST_F(ButtonsTest, LookupsFindTheFirstMatchAndRemoveOneEntry) {
     removeButtonByName("same");
     EXPECT_EQ(findButtonByName("same"), nullptr);
     EXPECT_TRUE(IsWindow(first->hwnd)) << "removal keeps the window";
+    // Removed entries are their holder's to free.
+    delete first;
+    delete second;
 }
 
 TEST_F(ButtonsTest, PaintOperationsShowThePictureOfTheFlags) {
@@ -145,6 +148,7 @@ TEST_F(ButtonsTest, PaintOperationsShowThePictureOfTheFlags) {
         EXPECT_EQ(colourOf(button), c.colour) << c.what;
         DestroyWindow(button->hwnd);
         removeButtonByName("pic");
+        delete button;  // removal leaves the button to its holder
     }
 }
 

@@ -220,6 +220,9 @@ TEST_F(ControlsTest, LabelledFieldLookupsFindTheFirstAndRemoveOne) {
     EXPECT_TRUE(IsWindow(first->hwnd)) << "removal keeps the windows";
     removeTextFieldByHwnd(second->hwnd);
     EXPECT_EQ(findTextFieldByName("twin"), nullptr);
+    // Removed entries are their holder's to free.
+    delete first;
+    delete second;
 }
 
 TEST_F(ControlsTest, LabelledFieldTexts) {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-// The program's windows and image objects live until the process ends, as the
-// program intends: leaks at exit are not faults here.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Leaks are looked for at exit; the suppressions name only what third-party
+// libraries keep until then.
+extern "C" const char* __lsan_default_options() { return "suppressions=" MURRELIN_LSAN_SUPPRESSIONS; }
 
 namespace {
 

@@ -36,7 +36,8 @@ if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
     SMOKE_INSIDE_XVFB=1 exec timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 
-export ASAN_OPTIONS=detect_leaks=0
+# The Linux program looks for leaks at exit, with the suppressions of the tests.
+export LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan.supp
 work=$(pwd)/windows_smoke
 rm -rf "$work" && mkdir -p "$work/headless" "$work/wine" "$work/media"
 failures=0

@@ -1,6 +1,7 @@
 // The image group's button bar: its controls, its buttons reaching the pane's
 // commands through real clicks, and the pressed picture of an owner-drawn button.
 #include <cstring>
+#include <memory>
 
 #include "NewButton.h"
 #include "pane_fixture.h"
@@ -177,6 +178,7 @@ TEST_F(ImageBarTest, CommandsWithoutASourceWindowAreNoButtons) {
     addPoints({{1, 1}, {2, 2}});
     // A bar button whose window could not be made has a null handle, like a
     // menu command's source.
+    const std::unique_ptr<NewButton> removed(findButtonByName(group->buttonNames[RemovePointButton]));
     removeButtonByName(group->buttonNames[RemovePointButton]);
     NewButton* broken = createNewButton(nullptr, nullptr, 0, 0, 1, 1, "x", group->buttonNames[RemovePointButton], false);
     ASSERT_EQ(broken->getHwnd(), nullptr);
