@@ -64,6 +64,11 @@ std::string windowTree(HWND root = nullptr);
 // Adds words to a window's tree line (for states other areas know, such as checked toolbar buttons).
 void addTreeAnnotator(std::function<std::string(HWND)> annotate);
 
+// ---- between test cases run in one process
+// Destroys every window, unregisters every class but the built-in controls, and
+// forgets queued messages, timers, capture, focus and activation.
+void resetSession();
+
 // ---- scripts run at idle points of the program's message loop
 enum class StepResult { Done, Again, Failed };
 struct Step {

@@ -49,6 +49,15 @@ public:
     // Milliseconds until the next timer is due; -1 without timers.
     int msUntilNextTimer() const;
 
+    // Forgets posted messages, input, timers and a posted quit (idle hooks stay).
+    void clear() {
+        posted_.clear();
+        input_.clear();
+        timers_.clear();
+        quit_ = false;
+        quitCode_ = 0;
+    }
+
     // Calls a window procedure, tracking the nesting depth of sends.
     LRESULT deliver(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     int sendDepth() const { return sendDepth_; }
