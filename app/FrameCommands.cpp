@@ -85,30 +85,37 @@ void CMyD3DApplication::OpenMeshFileCommand() {
 }
 
 bool CMyD3DApplication::SaveMeshAsCommand() {
+    // The mesh keeps its name until a file of the new name is written: a device
+    // rebuild reads the mesh from that name, and the unsaved-changes question shows it.
+    char keptName[sizeof(meshFileName)];
+    CopyStringChars(keptName, meshFileName, sizeof(keptName));
+    if (SaveMeshUnderChosenName()) {
+        unsavedEdits.markSaved(PanePoints());
+        return true;
+    }
+    CopyStringChars(meshFileName, keptName, sizeof(meshFileName));
+    return false;
+}
+
+bool CMyD3DApplication::SaveMeshUnderChosenName() {
     for (;;) {
         MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
                               OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
         if (!GetSaveFileNameA(&dialog.ofn)) return false;
         const char* title = dialog.chosenTitle();
         if (Is3dsName(title)) {
-            if (!SaveMesh3ds(meshFileName)) {
-                ShowErrorBox("Error: unable to open file");
-                return false;
-            }
-            break;
+            if (SaveMesh3ds(meshFileName)) return true;
+            ShowErrorBox("Error: unable to open file");
+            return false;
         }
         if (IsXSaveName(title)) {
-            if (FAILED(SaveMeshX(meshSlot.systemMesh))) {
-                ShowErrorBox("Error: Could not save file");
-                return false;
-            }
-            break;
+            if (SUCCEEDED(SaveMeshX(meshSlot.systemMesh))) return true;
+            ShowErrorBox("Error: Could not save file");
+            return false;
         }
         // Any other ending would write nothing: say so and ask again.
         MessageBoxA(frameWindow, kSaveFormatsText, "Save Mesh File", MB_OK | MB_ICONEXCLAMATION);
     }
-    unsavedEdits.markSaved(PanePoints());
-    return true;
 }
 
 void CMyD3DApplication::MapTextureCoordinatesCommand(HWND frame) {

@@ -130,6 +130,9 @@ private:
     void OpenMeshFileCommand();
     // True when the mesh was saved.
     bool SaveMeshAsCommand();
+    // Asks for a name until one with a mesh ending is given or the dialog is
+    // cancelled; true when the file was written.
+    bool SaveMeshUnderChosenName();
     void MapTextureCoordinatesCommand(HWND frame);
     void OptionsCommand(HWND frame);
     void OpenBitmapCommand();

@@ -496,11 +496,32 @@ TEST_F(EditingLoop, AFailedSaveIsReportedAndARebuildKeepsTheEdits) {
         EXPECT_NE(theApp.meshSlot.systemMesh, nullptr);
         EXPECT_NE(theApp.meshSlot.deviceMesh, nullptr);
     }));
+    const std::string gridName = path("grid.x");
+    const auto nameStays = [gridName](const std::string& after) {
+        return at("the mesh keeps its name after " + after,
+                  [gridName] { EXPECT_EQ(std::string(theApp.meshFileName), gridName); });
+    };
     append(steps, saveAs(path("taken.x")));
     append(steps, answerBox("Error: Could not save file"));
+    steps.push_back(nameStays("a failed .x save"));
     append(steps, saveAs(path("taken.3ds")));
     append(steps, answerBox("Error: unable to open file"));
+    steps.push_back(nameStays("a failed .3ds save"));
+    append(steps, scenario("answer-file " + quoted(path("notes.txt")) + "\nanswer-file cancel\nmenu " + kFrame +
+                           " \"File/Save As\"\nanswer-box OK text=\"Meshes are saved as .x or .3ds files: choose a "
+                           "name ending in .x or .3ds.\"\nwait-idle\n"));
+    steps.push_back(nameStays("a wrong ending and Cancel"));
+    // A rebuild now reads the mesh from its own name, not from one never written.
+    append(steps, scenario("focus [class=\"D3D Window\"]\nkey ctrl+f\nwait-idle\nkey ctrl+f\nwait-idle\n"));
+    steps.push_back(at("rebuilt after the failed saves", [] {
+        ASSERT_EQ(panePoints().size(), 25u);
+        EXPECT_EQ(panePoints()[0].x, 150.0f);
+        EXPECT_NE(theApp.meshSlot.deviceMesh, nullptr);
+    }));
     append(steps, saveAs(path("kept.x")));
+    steps.push_back(at("the mesh takes the name it was saved under", [this] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path("kept.x"));
+    }));
     steps.push_back(at("the edit reached the file", [this] {
         const std::vector<float> coords = texCoordsInFile(path("kept.x"));
         ASSERT_GE(coords.size(), 2u);
