@@ -210,15 +210,9 @@ void setPushed(HWND hwnd, ButtonState& s, bool pushed) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ButtonState* s = states().get(hwnd);
-    if (!s && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    ButtonState* s = states().follow(hwnd, msg);
+    if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE:
-        states().create(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        states().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         UINT kind = kindOf(hwnd);
         if (kind == BS_GROUPBOX) return DLGC_STATIC;

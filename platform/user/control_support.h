@@ -24,6 +24,16 @@ public:
         return slot.get();
     }
     void erase(HWND hwnd) { items_.erase(handleValue(hwnd)); }
+    // For a window procedure's first line: makes the state at WM_NCCREATE, drops it
+    // at WM_NCDESTROY (null then), and otherwise finds it (null before WM_NCCREATE).
+    T* follow(HWND hwnd, UINT msg) {
+        if (msg == WM_NCCREATE) return create(hwnd);
+        if (msg == WM_NCDESTROY) {
+            erase(hwnd);
+            return nullptr;
+        }
+        return get(hwnd);
+    }
 
 private:
     std::map<uint32_t, std::unique_ptr<T>> items_;
