@@ -11,7 +11,10 @@ namespace plat::d3d9 {
 
 class StreamingBuffer {
 public:
-    static constexpr size_t kSegmentBytes = 256u << 10;
+    // Large, because each move to the next segment places a fence, and a fence makes a
+    // software GL end its scene and wake every rasteriser thread: a frame of a few
+    // thousand gathered draws crosses one or two segments, not dozens.
+    static constexpr size_t kSegmentBytes = 4u << 20;
     static constexpr int kSegmentCount = 4;
 
     StreamingBuffer() = default;
