@@ -63,14 +63,21 @@ void fillSurfaceRect(DeviceContext& dc, RECT r, const Paint& paint, int rop2) {
         if (rectEmpty(i)) continue;
         for (int y = i.top; y < i.bottom; ++y) {
             uint32_t* row = s.row(y);
-            if (paint.kind == Paint::Solid && rop2 == R2_COPYPEN) {
-                std::fill(row + i.left, row + i.right, paint.color);
+            if (paint.kind == Paint::Solid) {
+                if (rop2 == R2_COPYPEN)
+                    std::fill(row + i.left, row + i.right, paint.color);
+                else
+                    for (int x = i.left; x < i.right; ++x) row[x] = mixIntoPixel(rop2, paint.color, row[x]);
                 continue;
             }
+            // A pattern row walked along its tile: no division per pixel.
+            const size_t tileRow = static_cast<size_t>(Paint::wrap(y - paint.originY, paint.tileHeight)) * paint.tileWidth;
+            const uint32_t* tile = paint.tile.data() + tileRow;
+            const uint8_t* skip = paint.skip.empty() ? nullptr : paint.skip.data() + tileRow;
+            int tx = Paint::wrap(i.left - paint.originX, paint.tileWidth);
             for (int x = i.left; x < i.right; ++x) {
-                uint32_t src;
-                if (!paint.at(x, y, &src)) continue;
-                row[x] = rop2 == R2_COPYPEN ? src : mixIntoPixel(rop2, src, row[x]);
+                if (!skip || !skip[tx]) row[x] = rop2 == R2_COPYPEN ? tile[tx] : mixIntoPixel(rop2, tile[tx], row[x]);
+                if (++tx == paint.tileWidth) tx = 0;
             }
         }
     }

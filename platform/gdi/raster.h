@@ -20,14 +20,15 @@ struct Paint {
             *out = color;
             return true;
         }
-        int tx = (x - originX) % tileWidth;
-        int ty = (y - originY) % tileHeight;
-        if (tx < 0) tx += tileWidth;
-        if (ty < 0) ty += tileHeight;
-        size_t i = static_cast<size_t>(ty) * tileWidth + tx;
+        size_t i = static_cast<size_t>(wrap(y - originY, tileHeight)) * tileWidth + wrap(x - originX, tileWidth);
         if (!skip.empty() && skip[i]) return false;
         *out = tile[i];
         return true;
+    }
+    // Where `offset` falls in a tile side of `size`, for offsets on either side of the origin.
+    static int wrap(int offset, int size) {
+        int r = offset % size;
+        return r < 0 ? r + size : r;
     }
 };
 

@@ -222,6 +222,49 @@ TEST(Hatch, GapsKeepWhatIsThereWhenTransparentAndFollowTheOrigin) {
     DeleteObject(b);
 }
 
+struct HatchPlacement {
+    const char* name;
+    POINT origin;  // brush origin
+    RECT fill;     // may start anywhere in the tile, left of or above the origin
+    int clipLeft;  // the fill is clipped to x >= clipLeft
+    bool transparent;
+};
+
+// Wide fills that start and stop mid-tile: every pixel is the tile's at its offset
+// from the brush origin, whichever side of the origin it lies.
+TEST(Hatch, WideFillsTakeEachPixelFromTheTileAtItsOffsetFromTheOrigin) {
+    const char* tile[8] = {"x......x", ".x....x.", "..x..x..", "...xx...", "...xx...", "..x..x..", ".x....x.", "x......x"};
+    const HatchPlacement cases[] = {
+        {"origin at zero", {0, 0}, {0, 0, 27, 11}, 0, false},
+        {"fill left of and above the origin", {5, 3}, {1, 0, 26, 10}, 0, false},
+        {"clipped mid-tile", {2, 7}, {0, 1, 27, 11}, 11, false},
+        {"transparent gaps", {6, 1}, {3, 2, 24, 9}, 5, true},
+    };
+    for (const HatchPlacement& hc : cases) {
+        Canvas c(27, 11, RGB(255, 0, 0));
+        HBRUSH b = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+        HRGN clip = CreateRectRgn(hc.clipLeft, 0, 27, 11);
+        SelectClipRgn(c.dc(), clip);
+        SetBrushOrgEx(c.dc(), hc.origin.x, hc.origin.y, nullptr);
+        SetBkMode(c.dc(), hc.transparent ? TRANSPARENT : OPAQUE);
+        FillRect(c.dc(), &hc.fill, b);
+        std::string expected;
+        for (int y = 0; y < 11; ++y) {
+            for (int x = 0; x < 27; ++x) {
+                const bool inside = x >= hc.fill.left && x < hc.fill.right && x >= hc.clipLeft && y >= hc.fill.top &&
+                                    y < hc.fill.bottom;
+                const char ink = tile[((y - hc.origin.y) % 8 + 8) % 8][((x - hc.origin.x) % 8 + 8) % 8];
+                expected += !inside ? 'r' : ink == 'x' ? 'x' : hc.transparent ? 'r' : '.';
+            }
+            expected += '\n';
+        }
+        SelectClipRgn(c.dc(), nullptr);  // GetPixel answers only inside the clip
+        EXPECT_EQ(c.grid(kLegend), expected) << hc.name;
+        DeleteObject(clip);
+        DeleteObject(b);
+    }
+}
+
 TEST(Hatch, PatternBrushTilesItsBitmapAndMonochromeTakesTheDcColours) {
     Canvas c(6, 2);
     // A 2 x 1 monochrome pattern: bit set = white -> background colour, clear = black -> text colour.
