@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "d3d9/streaming_buffer.h"
 #include "device_fixture.h"
 
 namespace d3d9test {
@@ -170,7 +171,12 @@ TEST_F(SmallDrawsTest, FramesOfThousandsOfDrawsMatchTheSameDrawsFromMemory) {
     EXPECT_GT(inkOf(expected), expected.pixels.size() / 5);
 
     for (size_t i = 0; i < 5; ++i) addBuffers(halfOf(i) * 0.5f);
-    for (int frame = 0; frame < 4; ++frame) {
+    // Each draw sends at least its vertices and indices: enough frames to go round
+    // the device's streaming buffer twice.
+    const size_t leastPerFrame = boxes.size() * (8 * sizeof(BoxVertex) + sizeof kBoxFaces * 2);
+    const size_t ring = plat::d3d9::StreamingBuffer::kSegmentBytes * plat::d3d9::StreamingBuffer::kSegmentCount;
+    const int frames = static_cast<int>(2 * ring / leastPerFrame + 1);
+    for (int frame = 0; frame < frames; ++frame) {
         beginFrame();
         for (size_t i = 0; i < boxes.size(); ++i) drawFromBuffers(boxes[i], i % 5);
         EXPECT_EQ(endFrame().pixels, expected.pixels) << "frame " << frame;
