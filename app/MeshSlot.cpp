@@ -14,8 +14,7 @@ MeshSlot::MeshSlot()
       strips(nullptr),
       stripCount(0),
       markerStrips(nullptr),
-      markerStripCounts(nullptr),
-      markerStripBlock(nullptr) {}
+      markerStripCounts(nullptr) {}
 
 void MeshSlot::releaseInterfaces() {
     releaseAndClear(deviceMesh);
@@ -44,12 +43,10 @@ void MeshSlot::releaseMarkers() {
         if (markerDeviceMeshes) releaseAndClear(markerDeviceMeshes[i]);
     }
     for (int i = 0; i < markerCount; ++i) {
-        if (markerStrips && markerStrips[i]) {
-            for (DWORD s = 0; s < markerStripCounts[i]; ++s) markerStrips[i][s].release();
-            markerStrips[i] = nullptr;
-        }
+        if (markerStrips) markerStrips[i] = nullptr;
         if (markerStripCounts) markerStripCounts[i] = 0;
     }
+    sharedMarkerStrip.release();
 }
 
 void MeshSlot::deleteMarkerArrays() {
@@ -58,7 +55,6 @@ void MeshSlot::deleteMarkerArrays() {
     deleteArrayAndClear(markerDeviceMeshes);
     deleteArrayAndClear(markerStrips);
     deleteArrayAndClear(markerStripCounts);
-    deleteArrayAndClear(markerStripBlock);
     markerCount = 0;
 }
 
@@ -69,11 +65,32 @@ bool MeshSlot::allocateMarkerArrays(int count) {
     markerDeviceMeshes = new (std::nothrow) ID3DXMesh*[count]();
     markerStrips = new (std::nothrow) StripEntry*[count]();
     markerStripCounts = new (std::nothrow) DWORD[count]();
-    markerStripBlock = new (std::nothrow) StripEntry[count];
-    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts || !markerStripBlock) {
+    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts) {
         deleteMarkerArrays();
         return false;
     }
     markerCount = count;
+    return true;
+}
+
+bool MeshSlot::shareMarker(int from, int to) {
+    if (!markerSystemMeshes || !markerDeviceMeshes || !markerStrips || !markerStripCounts) return false;
+    if (from < 0 || from >= markerCount || to < 0 || to >= markerCount || from == to) return false;
+    if (!markerSystemMeshes[from] || markerSystemMeshes[to] || markerDeviceMeshes[to]) return false;
+    markerSystemMeshes[to] = markerSystemMeshes[from];
+    markerSystemMeshes[to]->AddRef();
+    markerDeviceMeshes[to] = markerDeviceMeshes[from];
+    if (markerDeviceMeshes[to]) markerDeviceMeshes[to]->AddRef();
+    markerStrips[to] = markerStrips[from];
+    markerStripCounts[to] = markerStripCounts[from];
+    return true;
+}
+
+bool MeshSlot::shareDeviceCopyOfPrevious(int k) {
+    if (!markerSystemMeshes || !markerDeviceMeshes || k < 1 || k >= markerCount) return false;
+    if (markerDeviceMeshes[k] || !markerDeviceMeshes[k - 1]) return false;
+    if (!markerSystemMeshes[k] || markerSystemMeshes[k] != markerSystemMeshes[k - 1]) return false;
+    markerDeviceMeshes[k] = markerDeviceMeshes[k - 1];
+    markerDeviceMeshes[k]->AddRef();
     return true;
 }

@@ -1,5 +1,7 @@
 // The displayed mesh: its attribute-sorted system copy, the device copy that is
-// drawn, the strips of each attribute, and one marker mesh per vertex.
+// drawn, the strips of each attribute, and one marker per vertex. Every vertex's
+// marker is a reference to the same marker mesh, device copy and strips: they
+// are identical and never changed one by one, so they are made once per open.
 #pragma once
 #include <windows.h>
 #include <d3d9.h>
@@ -26,18 +28,23 @@ public:
     void deleteMarkerArrays();
     // Makes the per-marker arrays with count empty entries.
     bool allocateMarkerArrays(int count);
+    // Makes empty marker `to` one more reference to marker `from`: its system
+    // copy, its device copy when there is one, and its strip records.
+    bool shareMarker(int from, int to);
+    // Gives marker k without a device copy the device copy of marker k - 1 when
+    // both hold the same system copy.
+    bool shareDeviceCopyOfPrevious(int k);
 
     int markerCount;
     ID3DXMesh* systemMesh;
-    ID3DXMesh** markerSystemMeshes;
+    ID3DXMesh** markerSystemMeshes;  // one reference per entry
     ID3DXMesh* deviceMesh;
-    ID3DXMesh** markerDeviceMeshes;
+    ID3DXMesh** markerDeviceMeshes;  // one reference per entry
     IDirect3DVertexBuffer9* vertexBuffer;  // borrowed from systemMesh; valid while it lives
     StripEntry* strips;
     DWORD stripCount;
-    StripEntry** markerStrips;
+    StripEntry** markerStrips;  // entries point at sharedMarkerStrip
     DWORD* markerStripCounts;
-    // The markers' strip records, one per marker, in one block: markerStrips[k] points at
-    // entry k once marker k has its strips.
-    StripEntry* markerStripBlock;
+    // The one strip record of the marker mesh, owned here and released once.
+    StripEntry sharedMarkerStrip;
 };

@@ -1,5 +1,6 @@
 // The attribute-sorted system copy of the displayed mesh with its strips, and
-// the vertex markers: one small copy of the marker mesh per vertex.
+// the vertex markers: one small marker mesh per vertex, all of them references
+// to the one optimised copy made per open.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -108,8 +109,10 @@ HRESULT CMyD3DApplication::PrepareMarkerStrips(ID3DXMesh* markerMesh, DWORD opti
     HRESULT result = markerMesh->Optimize(options | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr,
                                           &slot->markerSystemMeshes[k]);
     if (FAILED(result)) return result;
+    // The slot holds one marker strip record, shared by every vertex.
+    slot->sharedMarkerStrip.release();
     slot->markerStripCounts[k] = 1;
-    slot->markerStrips[k] = &slot->markerStripBlock[k];
+    slot->markerStrips[k] = &slot->sharedMarkerStrip;
     singleStripTooLong = 0;
     return FillStripEntry(slot->markerSystemMeshes[k], 0, deviceCaps.MaxPrimitiveCount, &slot->markerStrips[k][0],
                           &singleStripTooLong);
@@ -122,9 +125,11 @@ HRESULT CMyD3DApplication::CreateVertexMarkers(int n) {
     ID3DXBuffer* markerAdjacency = nullptr;
     if (FAILED(LoadMarkerMesh(&marker, &markerAdjacency))) return S_OK;
     releaseAndClear(markerAdjacency);
-    HRESULT result = S_OK;
-    for (int k = 0; k < n && SUCCEEDED(result); ++k)
-        result = PrepareMarkerStrips(marker, D3DXMESHOPT_ATTRSORT, &meshSlot, k);
+    // Every marker is the same cube optimised the same way: the first is made,
+    // the others refer to it.
+    HRESULT result = n > 0 ? PrepareMarkerStrips(marker, D3DXMESHOPT_ATTRSORT, &meshSlot, 0) : S_OK;
+    for (int k = 1; k < n && SUCCEEDED(result); ++k)
+        if (!meshSlot.shareMarker(0, k)) result = E_FAIL;
     marker->Release();
     return result;
 }

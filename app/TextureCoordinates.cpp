@@ -72,6 +72,8 @@ HRESULT CMyD3DApplication::UpdateDeviceMeshes(MeshSlot* slot) {
             // A marker never changes after it is made: a device copy that
             // exists is current, and only a release asks for a new one.
             if (!slot->markerSystemMeshes[i] || slot->markerDeviceMeshes[i]) continue;
+            // Markers sharing one system copy share its device copy too.
+            if (slot->shareDeviceCopyOfPrevious(i)) continue;
             CloneWithOwnLayout(slot->markerSystemMeshes[i], options, device, &slot->markerDeviceMeshes[i]);
         }
     }
