@@ -5,9 +5,8 @@
 #include "Diagnostics.h"
 
 PointLists::PointLists(bool withLists)
-    : maxPoints(70000), pointCounter(0), changeCount(0), modified(0), present(withLists) {
+    : maxPoints(70000), pointCounter(0), changeCount(0), modified(0), present(withLists), edgeCursor(0) {
     pointCursor = points.end();
-    edgeCursor = edges.end();
 }
 
 void PointLists::addPoint(PointRecord point, HWND pane, HWND parent) {
@@ -101,24 +100,24 @@ void PointLists::setMaxPoints(int n) {
 void PointLists::addEdge(int a, int b) {
     if (!present) return;
     // The pane's edge cursor ends past the last edge, as after a scan of all edges.
-    edgeCursor = edges.end();
-    if (!edgeKeys.insert(edgeKey(a, b)).second) return;
-    edges.push_back(EdgePair{a, b});
+    if (edgeKeys.insert(edgeKey(a, b))) edges.push_back(EdgePair{a, b});
+    edgeCursor = edges.size();
 }
 
 void PointLists::clearEdges() {
+    // The memory stays for the next mesh's edges.
     edges.clear();
     edgeKeys.clear();
-    edgeCursor = edges.end();
+    edgeCursor = 0;
 }
 
 int PointLists::numEdges() const { return static_cast<int>(edges.size()); }
 
 void PointLists::resetEdgeIterator() {
-    if (present) edgeCursor = edges.begin();
+    if (present) edgeCursor = 0;
 }
 
 EdgePair PointLists::getNextEdge() {
-    if (edgeCursor == edges.end()) return EdgePair{0, 0};
-    return *edgeCursor++;
+    if (edgeCursor >= edges.size()) return EdgePair{0, 0};
+    return edges[edgeCursor++];
 }

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <deque>
 #include <list>
-#include <unordered_set>
+#include <vector>
 
+#include "EdgeKeySet.h"
 #include "PointRecord.h"
 
 class PointLists {
@@ -62,9 +63,9 @@ private:
     std::list<PointRecord> points;
     // Kept no longer than the point capacity: its newest clicks.
     std::deque<PointRecord> mouseClicks;
-    std::list<EdgePair> edges;
-    std::unordered_set<uint64_t> edgeKeys;
+    std::vector<EdgePair> edges;
+    EdgeKeySet edgeKeys;
     std::list<PointRecord>::iterator pointCursor;
-    std::list<EdgePair>::iterator edgeCursor;
+    size_t edgeCursor;  // the next edge to read; edges.size() when past the last
     PointRecord pastTheEnd;
 };
