@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "xfile_numbers.h"
 #include "xfile_tokens.h"
 
 namespace xfile {
@@ -146,8 +147,13 @@ public:
 
     bool readDword(uint32_t& out) override {
         if (!atNumber()) return false;
-        size_t n = wordLength();
         const char* s = reinterpret_cast<const char*>(p_);
+        const char* plainEnd = parsePlainDword(s, reinterpret_cast<const char*>(end_), out);
+        if (plainEnd && endsWord(plainEnd)) {
+            p_ = reinterpret_cast<const uint8_t*>(plainEnd);
+            return true;
+        }
+        size_t n = wordLength();
         if (*s == '+') ++s, --n;
         uint32_t v = 0;
         auto r = std::from_chars(s, s + n, v);
@@ -215,13 +221,11 @@ private:
 
     // Digits alone, ending the word, within 32 bits; otherwise nothing is consumed but separators.
     bool readPlainDword(uint32_t& out) {
-        if (!skipToPlainValue() || *p_ < '0' || *p_ > '9') return false;
+        if (!skipToPlainValue()) return false;
         const char* s = reinterpret_cast<const char*>(p_);
-        uint32_t v = 0;
-        auto r = std::from_chars(s, reinterpret_cast<const char*>(end_), v);
-        if (r.ec != std::errc() || !endsWord(r.ptr)) return false;
-        p_ = reinterpret_cast<const uint8_t*>(r.ptr);
-        out = v;
+        const char* e = parsePlainDword(s, reinterpret_cast<const char*>(end_), out);
+        if (!e || !endsWord(e)) return false;
+        p_ = reinterpret_cast<const uint8_t*>(e);
         return true;
     }
 
@@ -229,12 +233,19 @@ private:
     // else (a sign before "inf" or "nan", "...", a value beyond float range) is left to readFloat.
     bool readPlainFloat(float& out) {
         if (double_ || !skipToPlainValue()) return false;
+        const char* s = reinterpret_cast<const char*>(p_);
+        const char* end = reinterpret_cast<const char*>(end_);
+        const char* e = parsePlainFloat(s, end, out);
+        if (e) {
+            if (!endsWord(e)) return false;
+            p_ = reinterpret_cast<const uint8_t*>(e);
+            return true;
+        }
         const uint8_t* digit = *p_ == '-' ? p_ + 1 : p_;
         if (digit >= end_ || !((*digit >= '0' && *digit <= '9') || *digit == '.')) return false;
         if (*digit == '.' && (digit + 1 >= end_ || digit[1] < '0' || digit[1] > '9')) return false;
-        const char* s = reinterpret_cast<const char*>(p_);
         float f = 0;
-        auto r = std::from_chars(s, reinterpret_cast<const char*>(end_), f);
+        auto r = std::from_chars(s, end, f);
         if (r.ec != std::errc() || !endsWord(r.ptr)) return false;
         p_ = reinterpret_cast<const uint8_t*>(r.ptr);
         out = f;
