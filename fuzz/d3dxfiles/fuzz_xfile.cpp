@@ -1,6 +1,7 @@
 // Fuzzes the X file reader: parse, build the mesh, compute adjacency; whatever loads
 // must also write and load back with the same counts.
 #include <cstdlib>
+#include <utility>
 
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfile::Scene scene;
     if (xfile::readScene(data, size, scene) != xfile::Status::Ok) return 0;
     xfile::Geometry g;
-    if (xfile::buildGeometry(scene, g) != xfile::Status::Ok) return 0;
+    if (xfile::buildGeometry(std::move(scene), g) != xfile::Status::Ok) return 0;
     for (uint32_t i : g.indices)
         if (i >= g.vertexCount()) abort();
     if (g.attributes.size() != g.triangleCount()) abort();
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfile::Scene again;
     xfile::Geometry back;
     if (xfile::readScene(out.data(), out.size(), again) != xfile::Status::Ok ||
-        xfile::buildGeometry(again, back) != xfile::Status::Ok || back.vertexCount() != g.vertexCount() ||
+        xfile::buildGeometry(std::move(again), back) != xfile::Status::Ok || back.vertexCount() != g.vertexCount() ||
         back.indices != g.indices || back.materials.size() != g.materials.size())
         abort();
     return 0;

@@ -35,11 +35,18 @@ bool isIdentity(const float* m) {
     return true;
 }
 
+// Which parts any mesh of the scene has: a part no mesh has is never filled in.
+struct Parts {
+    bool normals = false, texCoords = false, colors = false;
+    size_t vertices = 0, meshes = 0;
+};
+
 class Merger {
 public:
-    explicit Merger(Geometry& out) : g_(out) {}
+    Merger(Geometry& out, const Parts& parts) : g_(out), parts_(parts) {}
 
-    void frame(const FrameNode& node, const float* parent) {
+    // The scene's arrays are taken over where they become the geometry's unchanged.
+    void frame(FrameNode& node, const float* parent) {
         float world[16];
         multiply(node.matrix, parent, world);
         size_t nextMesh = 0, nextFrame = 0;
@@ -51,25 +58,29 @@ public:
         }
     }
 
-    void finish(bool anyNormals, bool anyTexCoords, bool anyColors, bool sameExtras) {
-        size_t nv = g_.vertexCount();
-        g_.hasNormals = anyNormals;
-        g_.hasTexCoords = anyTexCoords;
-        g_.hasColors = anyColors;
-        if (!anyNormals) g_.normals.clear();
-        if (!anyTexCoords) g_.texCoords.clear();
-        if (!anyColors) g_.colors.clear();
+    void finish(bool sameExtras) {
+        g_.hasNormals = parts_.normals;
+        g_.hasTexCoords = parts_.texCoords;
+        g_.hasColors = parts_.colors;
         if (!sameExtras) {
             g_.extraElements.clear();
             g_.extraData.clear();
             g_.extraStride = 0;
         }
-        (void)nv;
         if (g_.materials.empty()) g_.materials.push_back(defaultMaterial());
     }
 
 private:
-    void mesh(const FileMesh& m, const float* world) {
+    // Moves from when the geometry has nothing yet, appends otherwise.
+    template <class T>
+    static void append(std::vector<T>& to, std::vector<T>& from, size_t n) {
+        if (to.empty() && from.size() == n)
+            to = std::move(from);
+        else
+            to.insert(to.end(), from.begin(), from.begin() + n);
+    }
+
+    void mesh(FileMesh& m, const float* world) {
         uint32_t base = uint32_t(g_.vertexCount());
         size_t nv = m.vertexCount();
         bool transform = !isIdentity(world);
@@ -84,38 +95,53 @@ private:
 
         // file vertices, each part appended whole
         if (transform) {
+            g_.positions.reserve(g_.positions.size() + nv * 3);
             for (size_t v = 0; v < nv; ++v) {
                 const float* p = &m.positions[v * 3];
                 for (int c = 0; c < 3; ++c)
                     g_.positions.push_back(p[0] * world[c] + p[1] * world[4 + c] + p[2] * world[8 + c] + world[12 + c]);
             }
         } else {
-            g_.positions.insert(g_.positions.end(), m.positions.begin(), m.positions.begin() + nv * 3);
+            append(g_.positions, m.positions, nv * 3);
         }
-        g_.normals.insert(g_.normals.end(), nv * 3, 0.0f);
-        if (m.hasTexCoords)
-            g_.texCoords.insert(g_.texCoords.end(), m.texCoords.begin(), m.texCoords.begin() + nv * 2);
-        else
-            g_.texCoords.insert(g_.texCoords.end(), nv * 2, 0.0f);
-        if (m.hasColors)
-            g_.colors.insert(g_.colors.end(), m.colors.begin(), m.colors.begin() + nv);
-        else
-            g_.colors.insert(g_.colors.end(), nv, 0xFFFFFFFF);
+        if (parts_.texCoords) {
+            if (m.hasTexCoords)
+                append(g_.texCoords, m.texCoords, nv * 2);
+            else
+                g_.texCoords.insert(g_.texCoords.end(), nv * 2, 0.0f);
+        }
+        if (parts_.colors) {
+            if (m.hasColors)
+                append(g_.colors, m.colors, nv);
+            else
+                g_.colors.insert(g_.colors.end(), nv, 0xFFFFFFFF);
+        }
         if (extrasMatch && g_.extraStride > 0)
             g_.extraData.insert(g_.extraData.end(), m.extraData.begin(), m.extraData.begin() + nv * m.extraStride);
         else
             g_.extraData.insert(g_.extraData.end(), nv * g_.extraStride, 0);
+        g_.pointReps.reserve(g_.pointReps.size() + nv);
         for (size_t v = 0; v < nv; ++v)
             g_.pointReps.push_back(base + uint32_t(m.duplicationIndices.empty() ? v : m.duplicationIndices[v]));
         if (!extrasMatch) mismatchedExtras_ = true;
 
-        // corners: resolve (position, normal) pairs into vertices
-        std::vector<uint32_t> corner(m.faceIndices.size());
-        if (m.hasNormals) {
+        // corners: resolve (position, normal) pairs into vertices, in place of the position indices
+        std::vector<uint32_t>& corner = m.faceIndices;
+        bool sharedNormals = m.hasNormals && m.normalFaceIndices.empty();
+        if (sharedNormals && !transform && g_.normals.empty() && m.normals.size() == nv * 3) {
+            // one normal per file vertex, indexed as the positions: the file's normals are the
+            // vertices' normals, save that a vertex no face uses has none
+            std::vector<uint8_t> used(nv, 0);
+            for (uint32_t& c : corner) used[c] = 1, c += base;
+            g_.normals = std::move(m.normals);
+            for (size_t v = 0; v < nv; ++v)
+                if (!used[v]) std::fill_n(&g_.normals[v * 3], 3, 0.0f);
+        } else if (m.hasNormals) {
+            g_.normals.insert(g_.normals.end(), nv * 3, 0.0f);
             std::vector<uint32_t> normalOf(nv, kNone);
             std::unordered_map<uint64_t, uint32_t> split;
-            for (size_t c = 0; c < m.faceIndices.size(); ++c) {
-                uint32_t p = m.faceIndices[c], n = m.normalFaceIndices[c];
+            for (size_t c = 0; c < corner.size(); ++c) {
+                uint32_t p = corner[c], n = sharedNormals ? p : m.normalFaceIndices[c];
                 if (normalOf[p] == kNone) {
                     normalOf[p] = n;
                     setNormal(base + p, &m.normals[size_t(n) * 3], transform, normalMatrix);
@@ -134,7 +160,8 @@ private:
                 }
             }
         } else {
-            for (size_t c = 0; c < m.faceIndices.size(); ++c) corner[c] = base + m.faceIndices[c];
+            if (parts_.normals) g_.normals.insert(g_.normals.end(), nv * 3, 0.0f);
+            for (uint32_t& c : corner) c += base;
         }
 
         // materials
@@ -152,11 +179,24 @@ private:
         }
 
         // triangles: fans over each face
+        size_t nf = m.faceCount();
+        bool allTriangles = corner.size() == nf * 3;
+        for (size_t f = 0; f < nf && allTriangles; ++f) allTriangles = m.faceStarts[f + 1] - m.faceStarts[f] == 3;
+        if (allTriangles && g_.indices.empty()) {
+            g_.indices = std::move(corner);
+            if (!m.hasMaterialList)
+                g_.attributes.assign(nf, materialBase);
+            else if (materialBase == 0)
+                g_.attributes = std::move(m.faceMaterials);
+            else
+                for (uint32_t a : m.faceMaterials) g_.attributes.push_back(materialBase + a);
+            return;
+        }
         size_t triangles = 0;
-        for (size_t f = 0; f < m.faceCount(); ++f) triangles += std::max<uint32_t>(m.faceStarts[f + 1] - m.faceStarts[f], 2) - 2;
+        for (size_t f = 0; f < nf; ++f) triangles += std::max<uint32_t>(m.faceStarts[f + 1] - m.faceStarts[f], 2) - 2;
         g_.indices.reserve(g_.indices.size() + triangles * 3);
         g_.attributes.reserve(g_.attributes.size() + triangles);
-        for (size_t f = 0; f < m.faceCount(); ++f) {
+        for (size_t f = 0; f < nf; ++f) {
             uint32_t first = m.faceStarts[f], n = m.faceStarts[f + 1] - first;
             uint32_t attribute = materialBase + (m.hasMaterialList ? m.faceMaterials[f] : 0);
             for (uint32_t i = 1; i + 1 < n; ++i) {
@@ -172,8 +212,9 @@ private:
         uint32_t n = uint32_t(g_.vertexCount());
         for (int c = 0; c < 3; ++c) g_.positions.push_back(g_.positions[size_t(v) * 3 + c]);
         g_.normals.insert(g_.normals.end(), 3, 0.0f);
-        for (int c = 0; c < 2; ++c) g_.texCoords.push_back(g_.texCoords[size_t(v) * 2 + c]);
-        g_.colors.push_back(g_.colors[v]);
+        if (parts_.texCoords)
+            for (int c = 0; c < 2; ++c) g_.texCoords.push_back(g_.texCoords[size_t(v) * 2 + c]);
+        if (parts_.colors) g_.colors.push_back(g_.colors[v]);
         for (uint32_t b = 0; b < g_.extraStride; ++b) g_.extraData.push_back(g_.extraData[size_t(v) * g_.extraStride + b]);
         g_.pointReps.push_back(g_.pointReps[v]);
         return n;
@@ -211,37 +252,40 @@ public:
 
 private:
     Geometry& g_;
+    const Parts parts_;
     uint32_t defaultIndex_ = kNone;
 };
 
-void scan(const FrameNode& node, bool& normals, bool& texCoords, bool& colors, size_t& vertices) {
+void scan(const FrameNode& node, Parts& parts) {
     for (const FileMesh& m : node.meshes) {
-        normals |= m.hasNormals;
-        texCoords |= m.hasTexCoords;
-        colors |= m.hasColors;
-        vertices += m.vertexCount();
+        parts.normals |= m.hasNormals;
+        parts.texCoords |= m.hasTexCoords;
+        parts.colors |= m.hasColors;
+        parts.vertices += m.vertexCount();
+        ++parts.meshes;
     }
-    for (const FrameNode& c : node.children) scan(c, normals, texCoords, colors, vertices);
+    for (const FrameNode& c : node.children) scan(c, parts);
 }
 
 }  // namespace
 
-Status buildGeometry(const Scene& scene, Geometry& out) {
+Status buildGeometry(Scene&& scene, Geometry& out) {
     out = Geometry();
-    bool normals = false, texCoords = false, colors = false;
-    size_t vertices = 0;
-    scan(scene.root, normals, texCoords, colors, vertices);
-    if (vertices == 0) return Status::InvalidData;
-    out.positions.reserve(vertices * 3);
-    out.normals.reserve(vertices * 3);
-    out.texCoords.reserve(vertices * 2);
-    out.colors.reserve(vertices);
-    out.pointReps.reserve(vertices);
-    Merger merger(out);
+    Parts parts;
+    scan(scene.root, parts);
+    if (parts.vertices == 0) return Status::InvalidData;
+    if (parts.meshes > 1) {
+        out.positions.reserve(parts.vertices * 3);
+        if (parts.normals) out.normals.reserve(parts.vertices * 3);
+        if (parts.texCoords) out.texCoords.reserve(parts.vertices * 2);
+        if (parts.colors) out.colors.reserve(parts.vertices);
+    }
+    out.pointReps.reserve(parts.vertices);
+    Merger merger(out, parts);
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     merger.frame(scene.root, identity);
     if (out.vertexCount() > 0xFFFFFFFEu) return Status::InvalidData;
-    merger.finish(normals, texCoords, colors, !merger.mismatchedExtras_);
+    merger.finish(!merger.mismatchedExtras_);
     if (out.triangleCount() == 0) return Status::InvalidData;
     return Status::Ok;
 }

@@ -48,7 +48,7 @@ struct FileMesh {
     std::vector<uint32_t> faceIndices;  // position indices of every face's corners
     bool hasNormals = false;
     std::vector<float> normals;               // 3 per normal
-    std::vector<uint32_t> normalFaceIndices;  // parallel to faceIndices
+    std::vector<uint32_t> normalFaceIndices;  // parallel to faceIndices; empty: the same as faceIndices
     bool hasTexCoords = false;
     std::vector<float> texCoords;  // 2 per file vertex
     bool hasColors = false;

@@ -1,10 +1,12 @@
 // D3DXLoadMeshFromX: an X file's meshes as one ID3DXMesh with its adjacency, its
 // materials (texture names copied into the same buffer) and empty effect instances.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "d3dx9.h"
 #include "texture_file.h"
+#include "xfile_mapped_file.h"
 #include "xfile_reader.h"
 
 namespace d3dxfile {
@@ -127,22 +129,21 @@ void release(T*& p) {
 }  // namespace
 }  // namespace d3dxfile
 
-HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
-                                         LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials,
-                                         LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
-    using namespace d3dxfile;
-    if (!Memory || !ppMesh) return kInvalidCall;
-    *ppMesh = nullptr;
+namespace d3dxfile {
+namespace {
+
+HRESULT loadMesh(const uint8_t* bytes, size_t size, DWORD options, IDirect3DDevice9* device, LPD3DXBUFFER* ppAdjacency,
+                 LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
     xfile::Scene scene;
     xfile::Geometry g;
-    HRESULT hr = resultOf(xfile::readScene(static_cast<const uint8_t*>(Memory), SizeOfMemory, scene));
-    if (SUCCEEDED(hr)) hr = resultOf(xfile::buildGeometry(scene, g));
+    HRESULT hr = resultOf(xfile::readScene(bytes, size, scene));
+    if (SUCCEEDED(hr)) hr = resultOf(xfile::buildGeometry(std::move(scene), g));
     if (FAILED(hr)) return hr;
     scene = xfile::Scene();
 
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer *adjacency = nullptr, *materials = nullptr, *effects = nullptr;
-    hr = createMesh(g, Options, pD3DDevice, &mesh);
+    hr = createMesh(g, options, device, &mesh);
     if (SUCCEEDED(hr) && ppAdjacency) {
         hr = D3DXCreateBuffer(DWORD(g.triangleCount() * 3 * 4), &adjacency);
         if (SUCCEEDED(hr)) xfile::computeAdjacency(g, static_cast<uint32_t*>(adjacency->GetBufferPointer()));
@@ -161,13 +162,26 @@ HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWO
     return S_OK;
 }
 
+}  // namespace
+}  // namespace d3dxfile
+
+HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
+                                         LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials,
+                                         LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
+    if (!Memory || !ppMesh) return d3dxfile::kInvalidCall;
+    *ppMesh = nullptr;
+    return d3dxfile::loadMesh(static_cast<const uint8_t*>(Memory), SizeOfMemory, Options, pD3DDevice, ppAdjacency,
+                              ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
+}
+
 HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
                                   LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances,
                                   DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
     if (!pFilename || !ppMesh) return d3dxfile::kInvalidCall;
     *ppMesh = nullptr;
-    d3dxfile::FileBytes bytes;
-    if (!d3dxfile::readFileBytes(pFilename, bytes) || bytes.size == 0) return d3dxfile::kInvalidData;
-    return D3DXLoadMeshFromXInMemory(bytes.data.get(), DWORD(bytes.size), Options, pD3DDevice, ppAdjacency, ppMaterials,
-                                     ppEffectInstances, pNumMaterials, ppMesh);
+    if (!*pFilename) return d3dxfile::kInvalidData;
+    xfile::MappedFile file;
+    if (!file.open(d3dxfile::hostPath(pFilename).c_str())) return d3dxfile::kInvalidData;
+    return d3dxfile::loadMesh(file.data(), file.size(), Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
+                              pNumMaterials, ppMesh);
 }

@@ -228,14 +228,24 @@ private:
         uint32_t nn, nf;
         if (!count(nn, 3) || !floats(m.normals, size_t(nn) * 3)) return false;
         if (!t_.readDword(nf) || nf != m.faceCount()) return false;
-        m.normalFaceIndices.resize(m.faceIndices.size());
+        // Files most often index normals as they index positions: then no second list is kept.
+        m.normalFaceIndices.clear();
+        bool shared = true;
+        std::vector<uint32_t> face;
         for (uint32_t f = 0; f < nf; ++f) {
             uint32_t corners;
             if (!t_.readDword(corners) || corners != m.faceStarts[f + 1] - m.faceStarts[f]) return false;
-            uint32_t* indices = m.normalFaceIndices.data() + m.faceStarts[f];
-            if (!t_.readDwords(indices, corners)) return false;
+            face.resize(corners);
+            if (!t_.readDwords(face.data(), corners)) return false;
             for (uint32_t c = 0; c < corners; ++c)
-                if (indices[c] >= nn) return false;
+                if (face[c] >= nn) return false;
+            const uint32_t* positions = m.faceIndices.data() + m.faceStarts[f];
+            if (shared && !std::equal(face.begin(), face.end(), positions)) {
+                shared = false;
+                m.normalFaceIndices.reserve(m.faceIndices.size());
+                m.normalFaceIndices.assign(m.faceIndices.begin(), m.faceIndices.begin() + m.faceStarts[f]);
+            }
+            if (!shared) m.normalFaceIndices.insert(m.normalFaceIndices.end(), face.begin(), face.end());
         }
         m.hasNormals = true;
         return endOfLeaf();
@@ -269,8 +279,9 @@ private:
         uint32_t nm, nfi;
         if (!t_.readDword(nm) || !count(nfi, 1)) return false;
         std::vector<uint32_t> indices(nfi);
-        for (uint32_t& i : indices)
-            if (!t_.readDword(i) || i >= nm) return false;
+        if (!t_.readDwords(indices.data(), nfi)) return false;
+        for (uint32_t i : indices)
+            if (i >= nm) return false;
         std::vector<Material> list;
         bool ok = children(
             [&](const std::string& type, const std::string& name) {
@@ -288,9 +299,10 @@ private:
         if (!ok || list.size() < nm) return false;
         if (nm == 0) return true;  // nothing to assign: the mesh keeps the default material
         list.resize(nm);
-        // a short list repeats its last index over the remaining faces
-        m.faceMaterials.resize(m.faceCount(), indices.empty() ? 0 : indices.back());
-        for (size_t f = 0; f < m.faceCount() && f < indices.size(); ++f) m.faceMaterials[f] = indices[f];
+        // a short list repeats its last index over the remaining faces; a long one is cut
+        uint32_t last = indices.empty() ? 0 : indices.back();
+        indices.resize(m.faceCount(), last);
+        m.faceMaterials = std::move(indices);
         m.materials = std::move(list);
         m.hasMaterialList = true;
         return true;
@@ -324,8 +336,9 @@ private:
         uint32_t n, original;
         if (!count(n, 1) || !t_.readDword(original)) return false;
         std::vector<uint32_t> indices(n);
-        for (uint32_t& i : indices)
-            if (!t_.readDword(i) || i >= m.vertexCount()) return false;
+        if (!t_.readDwords(indices.data(), n)) return false;
+        for (uint32_t i : indices)
+            if (i >= m.vertexCount()) return false;
         if (n == m.vertexCount()) m.duplicationIndices = std::move(indices);
         return endOfLeaf();
     }
@@ -377,7 +390,7 @@ private:
                     if (!m.hasNormals) {
                         m.normals.resize(nv * 3);
                         for (size_t v = 0; v < nv; ++v) std::memcpy(&m.normals[v * 3], at(v), 12);
-                        m.normalFaceIndices = m.faceIndices;
+                        m.normalFaceIndices.clear();  // indexed as the positions are
                         m.hasNormals = true;
                     }
                 } else if (e.usage == kUsageTexCoord && e.usageIndex == 0 && e.type == kTypeFloat2) {

@@ -12,8 +12,9 @@ namespace xfile {
 Status readScene(const uint8_t* data, size_t size, Scene& out);
 
 // Every mesh of the scene merged into one: positions and normals transformed by the
-// accumulated frame matrices, polygons fan-triangulated, split normals resolved.
-Status buildGeometry(const Scene& scene, Geometry& out);
+// accumulated frame matrices, polygons fan-triangulated, split normals resolved. The
+// scene's arrays are taken over or changed where that saves a copy: it is used up.
+Status buildGeometry(Scene&& scene, Geometry& out);
 
 // Face adjacency: three entries per triangle, the neighbour across edges 0-1, 1-2, 2-0
 // (0xFFFFFFFF for none), vertices compared through their point representatives.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "d3dx9.h"
 
 namespace {
@@ -162,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"truncated", std::string(kTexturedQuad).substr(0, 200)},
                     FailureCase{"no_faces", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }\n"}),
     [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+TEST(D3DXLoadMeshFromX, AnEmptyFileOrAFolderIsInvalidDataAndNoMesh) {
+    std::string empty = tempFile("empty.x"), folder = tempFile("folder.x");
+    writeFile(empty, "");
+    mkdir(folder.c_str(), 0700);
+    for (const std::string& path : {empty, folder}) {
+        Loaded l;
+        load(path, l);
+        EXPECT_EQ(D3DXERR_INVALIDDATA, l.hr) << path;
+        EXPECT_EQ(nullptr, l.mesh) << path;
+    }
+    remove(empty.c_str());
+    rmdir(folder.c_str());
+}
 
 class D3DXSaveMeshFormat : public testing::TestWithParam<DWORD> {};
 

@@ -77,6 +77,78 @@ Mesh {
         << "the split does not separate the two triangles";
 }
 
+TEST(XFileScene, NormalsIndexedAsPositionsAreTheVerticesNormalsSaveUnusedOnes) {
+    // one normal per vertex, the normal faces the same as the faces; vertex 3 is in no face
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032
+Mesh {
+ 4; 0;0;0;, 1;0;0;, 0;1;0;, 5;5;5;;
+ 2; 3;0,1,2;, 3;2,1,0;;
+ MeshNormals {
+  4; 0;0;1;, 0;1;0;, 1;0;0;, 0.5;0.5;0.5;;
+  2; 3;0,1,2;, 3;2,1,0;;
+ }
+}
+)", g));
+    ASSERT_EQ(4u, g.vertexCount());
+    EXPECT_EQ((std::vector<float>{0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0}), g.normals);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 1, 0}), g.indices);
+}
+
+TEST(XFileScene, NormalIndicesThatLeaveThePositionsLaterStillSplit) {
+    // the first face's normals follow its positions, the second's do not: vertex 0 of the
+    // second face gets a copy with normal 1
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032
+Mesh {
+ 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+ 2; 3;0,1,2;, 3;2,3,0;;
+ MeshNormals {
+  4; 0;0;1;, 0;1;0;, 1;0;0;, 0;0;-1;;
+  2; 3;0,1,2;, 3;2,3,1;;
+ }
+}
+)", g));
+    ASSERT_EQ(5u, g.vertexCount());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 3, 4}), g.indices);
+    EXPECT_EQ((std::vector<float>{0, 0, 1}), normal(g, 0));
+    EXPECT_EQ((std::vector<float>{0, 0, -1}), normal(g, 3));
+    EXPECT_EQ((std::vector<float>{0, 1, 0}), normal(g, 4)) << "the copy of vertex 0";
+    EXPECT_EQ((std::vector<float>{0, 0, 0}), position(g, 4));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 0}), g.pointReps);
+}
+
+TEST(XFileScene, EveryMeshKeepsItsOwnMaterialsAndVertices) {
+    // two triangle meshes, each with a material list: the second's faces and materials come
+    // after the first's; a mesh without normals next to one with them gets zero normals
+    const char* mesh1 = R"(
+Mesh {
+ 3; 0;0;0;, 1;0;0;, 0;1;0;;
+ 2; 3;0,1,2;, 3;2,1,0;;
+ MeshNormals { 3; 0;0;1;, 0;0;1;, 0;0;1;; 2; 3;0,1,2;, 3;2,1,0;; }
+ MeshMaterialList { 2; 2; 1, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }
+}
+)";
+    const char* mesh2 = R"(
+Mesh {
+ 3; 0;0;1;, 1;0;1;, 0;1;1;;
+ 1; 3;2,1,0;;
+ MeshMaterialList { 1; 1; 0;; Material { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; } }
+}
+)";
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(std::string("xof 0303txt 0032\n") + mesh1 + mesh2, g));
+    ASSERT_EQ(6u, g.vertexCount());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 1, 0, 5, 4, 3}), g.indices);
+    EXPECT_EQ((std::vector<uint32_t>{1, 0, 2}), g.attributes);
+    ASSERT_EQ(3u, g.materials.size());
+    EXPECT_EQ(1.0f, g.materials[2].faceColor[2]);
+    EXPECT_EQ((std::vector<float>{0, 0, 1}), position(g, 3));
+    EXPECT_EQ((std::vector<float>{0, 0, 1}), normal(g, 2));
+    EXPECT_EQ((std::vector<float>{0, 0, 0}), normal(g, 3));
+    EXPECT_TRUE(g.texCoords.empty() && g.colors.empty()) << "parts no mesh has stay empty";
+}
+
 TEST(XFileScene, PolygonsAreFannedAndMaterialsReferencedByName) {
     Geometry g;
     ASSERT_EQ(Status::Ok, loadText(R"(xof 0303txt 0032

@@ -1,6 +1,7 @@
 // Small builders shared by the X file tests.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d3dx9/xfile_geometry.h"
@@ -12,7 +13,7 @@ inline xfile::Status loadGeometry(const std::vector<uint8_t>& file, xfile::Geome
     xfile::Scene scene;
     xfile::Status s = xfile::readScene(file.data(), file.size(), scene);
     if (s != xfile::Status::Ok) return s;
-    return xfile::buildGeometry(scene, g);
+    return xfile::buildGeometry(std::move(scene), g);
 }
 
 inline xfile::Status loadText(const std::string& text, xfile::Geometry& g) { return loadGeometry(bytesOf(text), g); }
