@@ -52,8 +52,8 @@ void CMyD3DApplication::CloseImageOfMesh() {
     bitmap->displayBitmap = nullptr;
 }
 
-const std::list<PointRecord>& CMyD3DApplication::PanePoints() const {
-    static const std::list<PointRecord> none;
+const PointList& CMyD3DApplication::PanePoints() const {
+    static const PointList none;
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     return pane ? pane->pointList() : none;
 }

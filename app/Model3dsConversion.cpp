@@ -82,7 +82,7 @@ void CMyD3DApplication::TakeCoordinatesFromPoints(ObjectRecord* record) {
     float width = 0.0f, height = 0.0f;
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     if (!pane || !ImageSizeOfPane(&width, &height)) return;
-    const std::list<PointRecord>& points = pane->pointList();
+    const PointList& points = pane->pointList();
     int32_t k = 0;
     for (auto point = points.begin(); point != points.end() && k < record->uvCount; ++point, ++k) {
         record->uvs[2 * k] = FiniteOrZero(point->x / width);

@@ -157,7 +157,7 @@ private:
     // borrows the system copy's vertex buffer.
     HRESULT RenewDeviceCopy(MeshSlot* slot);
     // The pane's points, none without a pane.
-    const std::list<PointRecord>& PanePoints() const;
+    const PointList& PanePoints() const;
     // One point per vertex at the mesh's texture coordinates, `rowsDown` tiles
     // lower, and three edges per face, in place of the pane's; none without an image.
     void PlacePointsOfMesh(ID3DXMesh* mesh, float rowsDown);

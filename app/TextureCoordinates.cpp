@@ -31,7 +31,7 @@ HRESULT CMyD3DApplication::WritePointsIntoMesh(ID3DXMesh* mesh, float vShift, fl
     if (FAILED(result)) return result;
     const DWORD vertexCount = mesh->GetNumVertices();
     // The pane's own list, so that the paint that asked for this keeps its place.
-    std::list<PointRecord>& points = pane->pointList();
+    PointList& points = pane->pointList();
     DWORD k = 0;
     for (auto point = points.begin(); point != points.end() && k < vertexCount; ++point, ++k) {
         float* uv = layout.texCoord(vertices, k);

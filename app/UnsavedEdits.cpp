@@ -9,16 +9,16 @@ bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-void UnsavedEdits::markSaved(const std::list<PointRecord>& points) {
+void UnsavedEdits::markSaved(const PointList& points) {
     carried = false;
     startFrom(points);
 }
 
-void UnsavedEdits::keepEditsOf(const std::list<PointRecord>& points) {
+void UnsavedEdits::keepEditsOf(const PointList& points) {
     if (differ(points)) carried = true;
 }
 
-void UnsavedEdits::startFrom(const std::list<PointRecord>& points) {
+void UnsavedEdits::startFrom(const PointList& points) {
     unedited.clear();
     unedited.reserve(2 * points.size());
     for (const PointRecord& point : points) {
@@ -27,9 +27,9 @@ void UnsavedEdits::startFrom(const std::list<PointRecord>& points) {
     }
 }
 
-bool UnsavedEdits::pending(const std::list<PointRecord>& points) const { return carried || differ(points); }
+bool UnsavedEdits::pending(const PointList& points) const { return carried || differ(points); }
 
-bool UnsavedEdits::differ(const std::list<PointRecord>& points) const {
+bool UnsavedEdits::differ(const PointList& points) const {
     if (unedited.size() != 2 * points.size()) return true;
     size_t i = 0;
     for (const PointRecord& point : points) {

@@ -139,7 +139,7 @@ void paintImagePane(ImageGroup* group) {
         PanePens pens;
         const float zoom = pane->zoom;
         const float sx = static_cast<float>(pane->scrollX), sy = static_cast<float>(pane->scrollY);
-        std::list<PointRecord>& points = pane->pointList();
+        PointList& points = pane->pointList();
 
         // The edges are drawn where the points stood before this paint's transforms.
         std::vector<POINT> snapshot;

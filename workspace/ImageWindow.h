@@ -58,7 +58,7 @@ public:
     void resetEdgeIterator() { lists.resetEdgeIterator(); }
     EdgePair getNextEdge() { return lists.getNextEdge(); }
     // The points themselves, for passes that must not move the shared cursor.
-    std::list<PointRecord>& pointList() { return lists.pointList(); }
+    PointList& pointList() { return lists.pointList(); }
 
     // Selection and dragging.
     void setMouseDown() { mouseDown = 1; }

@@ -22,8 +22,7 @@ void PointLists::addPoint(PointRecord point, HWND pane, HWND parent) {
 
 void PointLists::addMouseClick(PointRecord point) {
     if (!present) return;
-    mouseClicks.push_back(point);
-    trimMouseClicks();
+    mouseClicks.push(point, maxPoints > 0 ? static_cast<size_t>(maxPoints) : 0);
     modified = 1;
 }
 
@@ -33,12 +32,11 @@ PointRecord PointLists::takeMouseClick() {
 }
 
 void PointLists::popMouseClick() {
-    if (!mouseClicks.empty()) mouseClicks.pop_front();
+    mouseClicks.popFront();
 }
 
 void PointLists::trimMouseClicks() {
-    size_t limit = maxPoints > 0 ? static_cast<size_t>(maxPoints) : 0;
-    while (mouseClicks.size() > limit) mouseClicks.pop_front();
+    mouseClicks.trimTo(maxPoints > 0 ? static_cast<size_t>(maxPoints) : 0);
 }
 
 void PointLists::markChanged() {

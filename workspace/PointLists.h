@@ -5,12 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
-#include <list>
 #include <vector>
 
 #include "EdgeKeySet.h"
-#include "PointRecord.h"
+#include "PointList.h"
+#include "PointRing.h"
 
 class PointLists {
 public:
@@ -45,8 +44,8 @@ public:
     EdgePair getNextEdge();
 
     bool hasLists() const { return present; }
-    std::list<PointRecord>& pointList() { return points; }
-    const std::deque<PointRecord>& mouseClickList() const { return mouseClicks; }
+    PointList& pointList() { return points; }
+    const PointRing& mouseClickList() const { return mouseClicks; }
 
     int maxPoints;
     int pointCounter;
@@ -60,12 +59,12 @@ private:
     void trimMouseClicks();
 
     bool present;
-    std::list<PointRecord> points;
+    PointList points;
     // Kept no longer than the point capacity: its newest clicks.
-    std::deque<PointRecord> mouseClicks;
+    PointRing mouseClicks;
     std::vector<EdgePair> edges;
     EdgeKeySet edgeKeys;
-    std::list<PointRecord>::iterator pointCursor;
+    PointList::iterator pointCursor;
     size_t edgeCursor;  // the next edge to read; edges.size() when past the last
     PointRecord pastTheEnd;
 };

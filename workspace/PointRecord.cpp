@@ -28,8 +28,14 @@ PointRecord::PointRecord()
       selected(0) {}
 
 void PointGroupEntry::init(HWND pane) {
-    char handle[24];
-    char group[kWidgetNameSize];
-    std::snprintf(group, sizeof group, "Point%s", WidgetGroup::handleText(pane, handle));
+    // A mesh adds its points one after another to one pane: the name depends
+    // on the handle only, so the last one made is used again.
+    static HWND namedPane = nullptr;
+    static char group[kWidgetNameSize] = {};
+    if (pane != namedPane || !group[0]) {
+        char handle[24];
+        std::snprintf(group, sizeof group, "Point%s", WidgetGroup::handleText(pane, handle));
+        namedPane = pane;
+    }
     widgetGroup.setCurrentName(group);
 }
