@@ -298,36 +298,35 @@ void computeAdjacency(const Geometry& g, std::vector<uint32_t>& adjacency) {
 void computeAdjacency(const Geometry& g, uint32_t* adjacency) {
     size_t nt = g.triangleCount();
     std::fill(adjacency, adjacency + nt * 3, kNone);
-    auto rep = [&](uint32_t v) { return g.pointReps.empty() ? v : g.pointReps[v]; };
-    auto from = [&](size_t t, int e) { return rep(g.indices[t * 3 + e]); };
-    auto to = [&](size_t t, int e) { return rep(g.indices[t * 3 + (e + 1) % 3]); };
-    // Every directed edge filed under the vertex it leaves, in triangle order: the first
+    const uint32_t* indices = g.indices.data();
+    const uint32_t* reps = g.pointReps.empty() ? nullptr : g.pointReps.data();
+    auto rep = [&](uint32_t v) { return reps ? reps[v] : v; };
+    // corner k = t * 3 + e runs the edge from its own vertex to the next one of its triangle
+    auto from = [&](size_t k) { return rep(indices[k]); };
+    auto to = [&](size_t k) { return rep(indices[k % 3 == 2 ? k - 2 : k + 1]); };
+    // Every corner filed under the vertex its edge leaves, in triangle order: the first
     // triangle found running an edge is its owner. A mesh's vertices have few edges each,
     // and neighbouring triangles file theirs close together.
+    size_t corners = nt * 3;
     size_t vertices = 0;
-    for (size_t i = 0; i < nt * 3; ++i) vertices = std::max<size_t>(vertices, size_t(rep(g.indices[i])) + 1);
-    std::vector<uint32_t> first(vertices + 1, 0);
-    for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) ++first[from(t, e) + 1];
-    for (size_t v = 0; v < vertices; ++v) first[v + 1] += first[v];
-    struct Filed {
-        uint32_t to, triangle;
-    };
-    std::unique_ptr<Filed[]> filed(new Filed[nt * 3]);
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) filed[next[from(t, e)]++] = Filed{to(t, e), uint32_t(t)};
-    for (size_t t = 0; t < nt; ++t)
-        for (int e = 0; e < 3; ++e) {
-            uint32_t a = from(t, e), b = to(t, e);
-            if (a == b) continue;  // a degenerate edge has no neighbour
-            // the owner of b -> a
-            for (uint32_t i = first[b]; i < first[b + 1]; ++i)
-                if (filed[i].to == a) {
-                    if (filed[i].triangle != t) adjacency[t * 3 + e] = filed[i].triangle;
-                    break;
-                }
-        }
+    for (size_t k = 0; k < corners; ++k) vertices = std::max<size_t>(vertices, size_t(from(k)) + 1);
+    // after filing, the corners leaving v are filed[start[v] .. start[v + 1])
+    std::vector<uint32_t> start(vertices + 1, 0);
+    for (size_t k = 0; k < corners; ++k) ++start[from(k)];
+    for (size_t v = 0; v < vertices; ++v) start[v + 1] += start[v];
+    std::unique_ptr<uint32_t[]> filed(new uint32_t[corners]);
+    for (size_t k = corners; k-- > 0;) filed[--start[from(k)]] = uint32_t(k);
+    for (size_t k = 0; k < corners; ++k) {
+        uint32_t a = from(k), b = to(k);
+        if (a == b) continue;  // a degenerate edge has no neighbour
+        // the owner of b -> a
+        for (uint32_t i = start[b]; i < start[b + 1]; ++i)
+            if (to(filed[i]) == a) {
+                uint32_t owner = filed[i] / 3;
+                if (owner != k / 3) adjacency[k] = owner;
+                break;
+            }
+    }
 }
 
 }  // namespace xfile
