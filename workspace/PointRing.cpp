@@ -1,6 +1,6 @@
 #include "PointRing.h"
 
-#include <algorithm>
+#include <utility>
 
 void PointRing::push(const PointRecord& point, size_t limit) {
     if (limit == 0) {
@@ -8,25 +8,32 @@ void PointRing::push(const PointRecord& point, size_t limit) {
         return;
     }
     trimTo(limit - 1);
-    if (count < slots.size()) {
-        slots[(head + count) % slots.size()] = point;
-        ++count;
-        return;
+    if (count == capacity()) {
+        straighten();
+        std::unique_ptr<PointRecord[]> block(new PointRecord[kBlockSize]);
+        blocks.push_back(std::move(block));
     }
-    // The block is full: lay the copies out from its start and grow it.
-    std::rotate(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(head), slots.end());
-    head = 0;
-    slots.push_back(point);
+    slot((head + count) % capacity()) = point;
     ++count;
 }
 
 void PointRing::popFront() {
     if (count == 0) return;
-    head = (head + 1) % slots.size();
+    head = (head + 1) % capacity();
     --count;
     if (count == 0) head = 0;
 }
 
 void PointRing::trimTo(size_t limit) {
     while (count > limit) popFront();
+}
+
+void PointRing::straighten() {
+    if (head == 0) return;
+    // Only after pops of a full ring: rare, so a plain copy will do.
+    std::vector<PointRecord> inOrder;
+    inOrder.reserve(count);
+    for (size_t k = 0; k < count; ++k) inOrder.push_back(slot((head + k) % capacity()));
+    for (size_t k = 0; k < count; ++k) slot(k) = inOrder[k];
+    head = 0;
 }

@@ -1,7 +1,9 @@
-// The newest copies of points, oldest first, up to a limit: a ring in one
-// block, so that a full ring takes a new copy in place of its oldest one.
+// The newest copies of points, oldest first, up to a limit: a ring over blocks
+// of copies, so that growing never moves the copies it holds and a full ring
+// takes a new copy in place of its oldest one.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "PointRecord.h"
@@ -10,8 +12,8 @@ class PointRing {
 public:
     size_t size() const { return count; }
     bool empty() const { return count == 0; }
-    const PointRecord& front() const { return slots[head]; }
-    const PointRecord& back() const { return slots[(head + count - 1) % slots.size()]; }
+    const PointRecord& front() const { return slot(head); }
+    const PointRecord& back() const { return slot((head + count - 1) % capacity()); }
 
     // Appends the copy; the oldest ones go first so that at most limit stay.
     void push(const PointRecord& point, size_t limit);
@@ -20,7 +22,13 @@ public:
     void trimTo(size_t limit);
 
 private:
-    std::vector<PointRecord> slots;  // the block keeps its size when copies go
+    static const size_t kBlockSize = 1024;
+    size_t capacity() const { return blocks.size() * kBlockSize; }
+    PointRecord& slot(size_t at) const { return blocks[at / kBlockSize][at % kBlockSize]; }
+    // Lays the copies out from the first slot, so that a block can be added after them.
+    void straighten();
+
+    std::vector<std::unique_ptr<PointRecord[]>> blocks;  // kept when copies go
     size_t head = 0;
     size_t count = 0;
 };

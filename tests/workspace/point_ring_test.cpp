@@ -36,6 +36,9 @@ TEST(PointRingTest, KeepsTheNewestCopiesInOrderLikeAQueue) {
         {'f', 2, 0},  {'p', 1, 5},  // a copy into the room a pop left, wrapped round the block
         {'p', 6, 8},  // a higher limit grows the block from a ring that had wrapped
         {'t', 1, 2},  {'p', 3, 2},  {'p', 1, 0}, {'f', 1, 0}, {'p', 2, 1}, {'f', 3, 0}, {'p', 9, 4},
+        // Past one block of copies: the ring grows while full, also after its
+        // oldest copies went and the newest wrapped round into their room.
+        {'p', 1500, 5000}, {'f', 700, 0}, {'p', 1300, 5000}, {'p', 2000, 5000}, {'t', 1, 100}, {'p', 50, 3000},
     };
     PointRing ring;
     std::deque<PointRecord> expected;
@@ -64,13 +67,13 @@ TEST(PointRingTest, AgreesWithAQueueOverAnyMixOfOperations) {
     PointRing ring;
     std::deque<PointRecord> expected;
     for (int n = 0; n < 20000; ++n) {
-        const unsigned choice = random() % 10;
-        const size_t limit = 1 + random() % 40;
-        if (choice < 7) {
+        const unsigned choice = random() % 16;
+        const size_t limit = 1 + random() % 3000;
+        if (choice < 12) {
             expected.push_back(numbered(n));
             while (expected.size() > limit) expected.pop_front();
             ring.push(numbered(n), limit);
-        } else if (choice < 9) {
+        } else if (choice < 15) {
             if (!expected.empty()) expected.pop_front();
             ring.popFront();
         } else {
