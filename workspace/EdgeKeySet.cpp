@@ -3,9 +3,11 @@
 #include <algorithm>
 
 size_t EdgeKeySet::slotOf(uint64_t key) const {
-    // Fibonacci hashing: the high bits of the product spread neighbouring keys.
-    const uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(mixed ^ (mixed >> 29)) & (slots.size() - 1);
+    // A mesh names its edges face by face, and neighbouring faces share their
+    // vertices: the edges from one vertex go to a run of 16 slots of their own,
+    // so that the edges of one stretch of faces stay in a few cache lines.
+    const uint64_t from = key >> 32, to = key & 0xFFFFFFFFu;
+    return static_cast<size_t>((from << 4) + ((to * 0x9E3779B9u) >> 28 & 15)) & (slots.size() - 1);
 }
 
 bool EdgeKeySet::insert(uint64_t key) {
