@@ -31,7 +31,6 @@ bool MappedFile::open(const char* hostPath) {
         // Populated up front: one call fills the page tables instead of a fault per page.
         void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (view != MAP_FAILED) {
-            madvise(view, size, MADV_SEQUENTIAL);
             data_ = static_cast<const uint8_t*>(view);
             size_ = size;
             mapped_ = true;
