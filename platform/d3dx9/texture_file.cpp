@@ -1,7 +1,9 @@
 #include "texture_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <new>
+#include <exception>
 
 #include "kernel/path.h"
 
@@ -9,37 +11,36 @@ namespace d3dxfile {
 
 std::string hostPath(const char* path) { return plat::kernel::hostPath(path); }
 
+namespace {
+
+// The size of an open regular file; false for a folder or a device, whose "size" is no
+// count of bytes to read.
+bool regularFileSize(FILE* f, size_t& size) {
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+    size = size_t(st.st_size);
+    return true;
+}
+
+}  // namespace
+
 bool readFileBytes(const char* path, std::vector<uint8_t>& out) {
     out.clear();
     if (!path || !*path) return false;
     FILE* f = std::fopen(hostPath(path).c_str(), "rb");
     if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    size_t size = 0;
+    bool ok = regularFileSize(f, size);
     if (ok) {
-        out.resize(size_t(size));
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+        try {
+            out.resize(size);
+        } catch (const std::exception&) {  // more than memory holds
+            ok = false;
+        }
+        ok = ok && std::fread(out.data(), 1, out.size(), f) == out.size();
     }
     std::fclose(f);
-    return ok;
-}
-
-bool readFileBytes(const char* path, FileBytes& out) {
-    out = FileBytes();
-    if (!path || !*path) return false;
-    FILE* f = std::fopen(hostPath(path).c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok && size > 0) {
-        out.data.reset(new (std::nothrow) uint8_t[size_t(size)]);
-        out.size = size_t(size);
-        ok = out.data && std::fread(out.data.get(), 1, out.size, f) == out.size;
-    }
-    std::fclose(f);
-    if (!ok) out = FileBytes();
+    if (!ok) std::vector<uint8_t>().swap(out);
     return ok;
 }
 

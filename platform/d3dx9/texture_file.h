@@ -17,12 +17,6 @@ constexpr HRESULT kInvalidCall = HRESULT(0x8876086CL);
 // False when the file cannot be opened or read.
 bool readFileBytes(const char* path, std::vector<uint8_t>& out);
 
-// A whole file's bytes, not cleared before they are read.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-};
-bool readFileBytes(const char* path, FileBytes& out);
 // The host file system's path for a platform path (separators, drive, letter case).
 std::string hostPath(const char* path);
 

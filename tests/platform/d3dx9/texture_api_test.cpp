@@ -2,8 +2,12 @@
 // formats, colour keys, file information and failures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "d3dx9.h"
 #include "image_test_files.h"
@@ -163,6 +167,13 @@ TEST_F(TextureFromFile, UnreadableFilesGiveInvalidDataAndNoTexture) {
     EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateTextureFromFileA(device, "no such file.bmp", &texture));
     D3DXIMAGE_INFO info;
     EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFileA("no such file.bmp", &info));
+    // a folder (a model's texture name may be one) opens but has no bytes to read
+    std::string folder = testing::TempDir() + "/folder.bmp";
+    mkdir(folder.c_str(), 0700);
+    EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateTextureFromFileA(device, folder.c_str(), &texture));
+    EXPECT_EQ(nullptr, texture);
+    EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFileA(folder.c_str(), &info));
+    rmdir(folder.c_str());
 }
 
 }  // namespace
