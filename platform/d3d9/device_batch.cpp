@@ -10,6 +10,7 @@ namespace plat::d3d9 {
 namespace {
 
 constexpr size_t kTransformBlockBytes = kBatchDraws * sizeof(BatchTransform);
+constexpr size_t kVertexAlignment = 16;
 // The largest draw a batch takes, with its vertices at the largest stride.
 constexpr size_t kLargestDrawBytes = kBatchDrawVertices * (255 + sizeof(uint32_t)) + kBatchDrawIndices * sizeof(uint32_t);
 static_assert(kBatchBytes + kLargestDrawBytes + kTransformBlockBytes + 1024 <= StreamingBuffer::kSegmentBytes,
@@ -53,6 +54,14 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
     const StreamSource& stream = state_.streams[0];
     GLenum mode = glMode(type);
     if (batch_.full() || !batch_.accepts(mode, stream.stride)) flushDraws();
+    if (batch_.empty()) {
+        // Room for everything the batch can send: its vertices are written as they come.
+        size_t most = kBatchBytes + kLargestDrawBytes + kVertexAlignment + 2 * sizeof(uint32_t) +
+                      kTransformBlockBytes + uniformAlignment_;
+        if (!stream_.reserve(most)) return D3DERR_OUTOFVIDEOMEMORY;
+        GLintptr offset = 0;
+        batch_.start(static_cast<BYTE*>(stream_.allot(0, kVertexAlignment, &offset)));
+    }
     const BufferStorage& vertices = stream.buffer->storage();
     size_t first = stream.offset + static_cast<size_t>(baseVertex) * stream.stride;
     const BufferStorage& indices = state_.indices->storage();
@@ -68,15 +77,15 @@ void Device::flushDraws() {
     if (batch_.empty() || flushing_) return;
     flushing_ = true;
     gl_.makeCurrent();
-    const std::vector<BYTE>& vertices = batch_.vertices();
     const std::vector<uint32_t>& drawIndices = batch_.drawIndices();
     const std::vector<uint32_t>& indices = batch_.indices();
     const std::vector<BatchTransform>& transforms = batch_.transforms();
-    // The transforms' range covers the programs' whole block, whatever the number of draws.
-    const size_t vertexAlignment = 16;
-    size_t bytes = batch_.bytes() + vertexAlignment + 2 * sizeof(uint32_t) + kTransformBlockBytes + uniformAlignment_;
-    if (stream_.reserve(bytes) && bindFramebuffer()) {
-        GLintptr vertexOffset = stream_.append(vertices.data(), vertices.size(), vertexAlignment);
+    // The room was reserved when the batch began; the transforms' range covers the
+    // programs' whole block, whatever the number of draws.
+    if (bindFramebuffer()) {
+        // The vertices are in place already, from the aligned write position on.
+        GLintptr vertexOffset = 0;
+        stream_.allot(batch_.vertexBytes(), kVertexAlignment, &vertexOffset);
         GLintptr drawIndexOffset =
             stream_.append(drawIndices.data(), drawIndices.size() * sizeof(uint32_t), sizeof(uint32_t));
         GLintptr indexOffset = stream_.append(indices.data(), indices.size() * sizeof(uint32_t), sizeof(uint32_t));

@@ -12,9 +12,11 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     uint32_t first = static_cast<uint32_t>(drawIndices_.size());
     uint32_t draw = static_cast<uint32_t>(transforms_.size());
     size_t bytes = static_cast<size_t>(vertexCount) * stride;
-    size_t start = vertices_.size();
-    vertices_.insert(vertices_.end(), vertices, vertices + std::min(bytes, available));
-    vertices_.resize(start + bytes, 0);
+    size_t copied = std::min(bytes, available);
+    BYTE* room = vertexRoom_ + vertexBytes_;
+    memcpy(room, vertices, copied);
+    memset(room + copied, 0, bytes - copied);
+    vertexBytes_ += bytes;
     drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
     size_t indexStart = indices_.size();
     indices_.resize(indexStart + indexCount);
@@ -34,7 +36,8 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
 }
 
 void DrawBatch::clear() {
-    vertices_.clear();
+    vertexRoom_ = nullptr;
+    vertexBytes_ = 0;
     drawIndices_.clear();
     indices_.clear();
     transforms_.clear();

@@ -1,8 +1,10 @@
 // Small list draws that differ only in their world matrix and buffers, gathered
 // into one GL draw: GL's cost per draw is far above the cost of a few triangles.
 // Each draw's vertices and indices are copied when it is recorded, so the
-// application may rewrite its buffers at once; the state is the device's own,
-// which sends the batch before anything else changes.
+// application may rewrite its buffers at once: the vertices straight into the room
+// the device gives the batch in its streaming buffer, the rest kept here until the
+// batch is sent. The state is the device's own, which sends the batch before
+// anything else changes.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -31,7 +33,10 @@ class DrawBatch {
 public:
     bool empty() const { return transforms_.empty(); }
     bool full() const { return transforms_.size() >= kBatchDraws || bytes() >= kBatchBytes; }
-    size_t bytes() const { return vertices_.size() + (drawIndices_.size() + indices_.size()) * sizeof(uint32_t); }
+    size_t bytes() const { return vertexBytes_ + (drawIndices_.size() + indices_.size()) * sizeof(uint32_t); }
+    // Where the vertices of the draws to come go: room for kBatchBytes plus the
+    // largest draw. Given before the first draw of each batch.
+    void start(BYTE* vertexRoom) { vertexRoom_ = vertexRoom; }
     // Whether a draw of this mode and vertex size may join the draws gathered so far.
     bool accepts(GLenum mode, UINT stride) const { return empty() || (mode == mode_ && stride == stride_); }
     // `vertexCount` vertices of `stride` bytes, of which `available` bytes are in
@@ -42,7 +47,7 @@ public:
 
     GLenum mode() const { return mode_; }
     UINT stride() const { return stride_; }
-    const std::vector<BYTE>& vertices() const { return vertices_; }
+    size_t vertexBytes() const { return vertexBytes_; }
     const std::vector<uint32_t>& drawIndices() const { return drawIndices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<BatchTransform>& transforms() const { return transforms_; }
@@ -50,7 +55,8 @@ public:
 private:
     GLenum mode_ = 0;
     UINT stride_ = 0;
-    std::vector<BYTE> vertices_;
+    BYTE* vertexRoom_ = nullptr;
+    size_t vertexBytes_ = 0;
     std::vector<uint32_t> drawIndices_;  // per vertex: which draw it belongs to
     std::vector<uint32_t> indices_;
     std::vector<BatchTransform> transforms_;
