@@ -1,4 +1,4 @@
-// Lines: MoveToEx, LineTo, Polyline, PolylineTo.
+// Lines: MoveToEx, LineTo, Polyline, PolylineTo, PolyPolyline.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -69,6 +69,32 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
     if (!apt || cpt < 2) return FALSE;
     return strokeFigure(hdc, apt, static_cast<size_t>(cpt), false);
+}
+
+// Each figure as a Polyline of its own (its pattern starts again), under one
+// resolution of the DC and its pen.
+BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
+    if (!apt || !asz) return FALSE;
+    for (DWORD i = 0; i < csz; ++i)
+        if (asz[i] < 2) return FALSE;
+    DrawScope scope(hdc);
+    if (!scope) return FALSE;
+    DeviceContext& dc = scope.dc();
+    if (!dc.state.penObject) return FALSE;
+    PenStroke stroke(dc, *dc.state.penObject);
+    if (!stroke.visible()) return TRUE;
+    for (DWORD figure = 0; figure < csz; ++figure) {
+        stroke.restartStyleAt(0);
+        POINT previous = dc.toDevice(apt[0].x, apt[0].y);
+        for (DWORD i = 1; i < asz[figure]; ++i) {
+            POINT next = dc.toDevice(apt[i].x, apt[i].y);
+            stroke.line(previous, next);
+            previous = next;
+        }
+        apt += asz[figure];
+    }
+    dc.styleStep = stroke.styleStep();
+    return TRUE;
 }
 
 BOOL WINAPI PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {

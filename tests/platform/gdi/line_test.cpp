@@ -88,6 +88,62 @@ TEST(Lines, PolylineJoinsItsPointsAndLeavesOutOnlyTheLast) {
     EXPECT_EQ(c.inkGrid(), rows({".xxxx.", ".x..x.", ".x..x.", ".xxxx."}));
 }
 
+// PolyPolyline strokes each figure as Polyline would, its pattern starting again,
+// for solid and dotted pens, within a clip and under a mapping.
+TEST(Lines, PolyPolylineDrawsEachFigureAsItsOwnPolyline) {
+    const POINT points[] = {{1, 0}, {13, 0}, {13, 5}, {2, 2}, {9, 2}, {-4, 7}, {18, 4}, {3, 6}, {3, 1}};
+    const DWORD counts[] = {3, 2, 2, 2};
+    struct Case {
+        const char* name;
+        int style;
+        bool clipped;
+        bool mapped;
+    };
+    const Case cases[] = {
+        {"solid", PS_SOLID, false, false},
+        {"dotted", PS_DOT, false, false},
+        {"clipped", PS_DOT, true, false},
+        {"mapped", PS_SOLID, false, true},
+    };
+    for (const Case& pc : cases) {
+        std::string grids[2];
+        for (int way = 0; way < 2; ++way) {
+            Canvas c(16, 8);
+            HPEN pen = CreatePen(pc.style, 1, RGB(0, 0, 0));
+            HGDIOBJ old = SelectObject(c.dc(), pen);
+            HRGN clip = CreateRectRgn(3, 1, 12, 7);
+            if (pc.clipped) SelectClipRgn(c.dc(), clip);
+            if (pc.mapped) SetViewportOrgEx(c.dc(), 1, 1, nullptr);
+            if (way == 0) {
+                EXPECT_TRUE(PolyPolyline(c.dc(), points, counts, 4)) << pc.name;
+            } else {
+                const POINT* figure = points;
+                for (DWORD count : counts) {
+                    Polyline(c.dc(), figure, static_cast<int>(count));
+                    figure += count;
+                }
+            }
+            SelectClipRgn(c.dc(), nullptr);
+            SetViewportOrgEx(c.dc(), 0, 0, nullptr);
+            grids[way] = c.grid({{RGB(255, 255, 255), '.'}, {RGB(0, 0, 0), 'x'}});
+            SelectObject(c.dc(), old);
+            DeleteObject(clip);
+            DeleteObject(pen);
+        }
+        EXPECT_EQ(grids[0], grids[1]) << pc.name;
+        EXPECT_NE(grids[0].find('x'), std::string::npos) << pc.name;
+    }
+}
+
+TEST(Lines, PolyPolylineRefusesFiguresOfFewerThanTwoPoints) {
+    Canvas c(6, 4);
+    const POINT points[] = {{0, 0}, {5, 0}, {0, 3}, {5, 3}};
+    const DWORD counts[] = {2, 1, 1};
+    EXPECT_FALSE(PolyPolyline(c.dc(), points, counts, 3));
+    EXPECT_FALSE(PolyPolyline(c.dc(), nullptr, counts, 1));
+    EXPECT_EQ(c.inkGrid(), rows({"......", "......", "......", "......"}));
+}
+
 TEST(Lines, SquareMarkerOfTheImagePane) {
     // move to (px+3, py+3), lines to the other corners and back: a closed 7 x 7 outline.
     Canvas c(9, 9);
