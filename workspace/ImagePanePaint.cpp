@@ -2,6 +2,7 @@
 // The paint also applies the drag transforms that mouse moves left pending and
 // performs a requested mesh update.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "Diagnostics.h"
@@ -40,25 +41,41 @@ void drawTiles(HDC dc, ImageWindow* pane) {
             holder->drawTile(dc, tileWidth, tileHeight, holder->displayBitmap, column, row, 0);
 }
 
+// Every edge a line of its own, all of them in one call: thousands of edges are
+// drawn at every step of a drag.
 void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
     if (meshReady != 1 || pane->numEdges() == 0) return;
     const int count = static_cast<int>(snapshot.size());
     const int edges = pane->numEdges();
+    std::vector<POINT> ends;
+    std::vector<DWORD> twos;
+    try {
+        ends.reserve(2 * static_cast<size_t>(edges));
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("Error: Out of Memory");
+        return;
+    }
     pane->resetEdgeIterator();
     for (int i = 0; i < edges; ++i) {
         const EdgePair edge = pane->getNextEdge();
         if (edge.a < 0 || edge.b < 0 || edge.a >= count || edge.b >= count) continue;
-        MoveToEx(dc, snapshot[edge.a].x, snapshot[edge.a].y, nullptr);
-        LineTo(dc, snapshot[edge.b].x, snapshot[edge.b].y);
+        ends.push_back(snapshot[edge.a]);
+        ends.push_back(snapshot[edge.b]);
     }
+    if (ends.empty()) return;
+    try {
+        twos.assign(ends.size() / 2, 2);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("Error: Out of Memory");
+        return;
+    }
+    PolyPolyline(dc, ends.data(), twos.data(), static_cast<DWORD>(twos.size()));
 }
 
+// The outline from the bottom-right corner round to it again.
 void drawMarker(HDC dc, int x0, int y0, int x1, int y1) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x0, y1);
-    LineTo(dc, x0, y0);
-    LineTo(dc, x1, y0);
-    LineTo(dc, x1, y1);
+    const POINT outline[5] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+    Polyline(dc, outline, 5);
 }
 
 void drawBand(HDC dc, HPEN pen) {
@@ -87,14 +104,30 @@ void drawGuides(HDC dc, const PointRecord& point, int px, int py, const BitmapHo
     }
 }
 
+// The pen selected into the paint's DC, chosen again only when it changes.
+class PaneDcPen {
+public:
+    explicit PaneDcPen(HDC dc) : dc_(dc) {}
+    void use(HGDIOBJ pen) {
+        if (pen == current_) return;
+        SelectObject(dc_, pen);
+        current_ = pen;
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ current_ = nullptr;
+};
+
 // The point's marker in its pen, then its guides in black.
-void drawPoint(HDC dc, const PointRecord& point, float px, float py, HGDIOBJ markerPen, HGDIOBJ blackPen,
-               const BitmapHolder& holder) {
-    SelectObject(dc, markerPen);
+void drawPoint(HDC dc, PaneDcPen& pen, const PointRecord& point, float px, float py, HGDIOBJ markerPen,
+               HGDIOBJ blackPen, const BitmapHolder& holder) {
+    pen.use(markerPen);
     if (point.kind == 0)
         drawMarker(dc, static_cast<int>(px - kMarkerHalf), static_cast<int>(py - kMarkerHalf),
                    static_cast<int>(px + kMarkerHalf), static_cast<int>(py + kMarkerHalf));
-    SelectObject(dc, blackPen);
+    if (!point.verticalGuide && !point.horizontalGuide) return;
+    pen.use(blackPen);
     drawGuides(dc, point, static_cast<int>(px), static_cast<int>(py), holder);
 }
 
@@ -157,12 +190,13 @@ void paintImagePane(ImageGroup* group) {
         std::vector<POINT>().swap(snapshot);
 
         HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+        PaneDcPen pen(dc);
         // Selected points are drawn after the others, so that a selection in a
         // dense mesh is not hidden under its neighbours.
         bool first = true;
         for (PointRecord& point : points) {
             const ClientPosition p = applyPendingTransform(point, zoom);
-            if (!point.selected) drawPoint(dc, point, p.x - sx, p.y - sy, blackPen, blackPen, *pane->getBitmap());
+            if (!point.selected) drawPoint(dc, pen, point, p.x - sx, p.y - sy, blackPen, blackPen, *pane->getBitmap());
             if (first && meshUpdatePending) {
                 // The refresh walks the points with the pane's shared cursor;
                 // this pass keeps its own place.
@@ -174,7 +208,7 @@ void paintImagePane(ImageGroup* group) {
         }
         for (const PointRecord& point : points)
             if (point.selected)
-                drawPoint(dc, point, point.x * zoom - sx, point.y * zoom - sy, pens.selection, blackPen,
+                drawPoint(dc, pen, point, point.x * zoom - sx, point.y * zoom - sy, pens.selection, blackPen,
                           *pane->getBitmap());
         if (rubberBandActive && !points.empty()) drawBand(dc, pens.band);
         SelectObject(dc, blackPen);
