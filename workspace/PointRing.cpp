@@ -1,7 +1,5 @@
 #include "PointRing.h"
 
-#include <utility>
-
 void PointRing::push(const PointRecord& point, size_t limit) {
     if (limit == 0) {
         head = count = 0;
@@ -10,11 +8,23 @@ void PointRing::push(const PointRecord& point, size_t limit) {
     trimTo(limit - 1);
     if (count == capacity()) {
         straighten();
-        std::unique_ptr<PointRecord[]> block(new PointRecord[kBlockSize]);
-        blocks.push_back(std::move(block));
+        blocks.emplace_back();
+        blocks.back().reserve(kBlockSize);
     }
-    slot((head + count) % capacity()) = point;
+    put((head + count) % capacity(), point);
     ++count;
+}
+
+void PointRing::put(size_t at, const PointRecord& point) {
+    std::vector<PointRecord>& block = blocks[at / kBlockSize];
+    const size_t within = at % kBlockSize;
+    if (within < block.size()) {
+        block[within] = point;
+        return;
+    }
+    // The ring fills a block's slots in order, so this is its next one.
+    block.resize(within);
+    block.push_back(point);
 }
 
 void PointRing::popFront() {
@@ -34,6 +44,6 @@ void PointRing::straighten() {
     std::vector<PointRecord> inOrder;
     inOrder.reserve(count);
     for (size_t k = 0; k < count; ++k) inOrder.push_back(slot((head + k) % capacity()));
-    for (size_t k = 0; k < count; ++k) slot(k) = inOrder[k];
+    for (size_t k = 0; k < count; ++k) put(k, inOrder[k]);
     head = 0;
 }

@@ -3,7 +3,6 @@
 // takes a new copy in place of its oldest one.
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "PointRecord.h"
@@ -24,11 +23,14 @@ public:
 private:
     static const size_t kBlockSize = 1024;
     size_t capacity() const { return blocks.size() * kBlockSize; }
-    PointRecord& slot(size_t at) const { return blocks[at / kBlockSize][at % kBlockSize]; }
+    const PointRecord& slot(size_t at) const { return blocks[at / kBlockSize][at % kBlockSize]; }
+    void put(size_t at, const PointRecord& point);
     // Lays the copies out from the first slot, so that a block can be added after them.
     void straighten();
 
-    std::vector<std::unique_ptr<PointRecord[]>> blocks;  // kept when copies go
+    // Each block has room for kBlockSize copies and holds those written so far:
+    // a copy is made in its slot, never over a blank record made first.
+    std::vector<std::vector<PointRecord>> blocks;  // kept when copies go
     size_t head = 0;
     size_t count = 0;
 };
