@@ -10,11 +10,17 @@ D3DXMATRIX identity() {
     return D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 }
 
+// Each row of the result a row of b's rows weighted, in the same order of sums for
+// every element: the compiler works on a whole row at once.
 D3DXMATRIX product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
     D3DXMATRIX r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+    for (int i = 0; i < 4; ++i) {
+        float row[4];
+        for (int j = 0; j < 4; ++j) row[j] = a.m[i][0] * b.m[0][j];
+        for (int k = 1; k < 4; ++k)
+            for (int j = 0; j < 4; ++j) row[j] += a.m[i][k] * b.m[k][j];
+        for (int j = 0; j < 4; ++j) r.m[i][j] = row[j];
+    }
     return r;
 }
 
