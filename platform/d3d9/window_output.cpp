@@ -39,6 +39,12 @@ void copyToWindow(HWND window, const std::vector<uint32_t>& image, UINT width, U
             LONG sy = source.top + static_cast<LONG>((static_cast<int64_t>(dy) * 2 + 1) * fromHeight / (2 * toHeight));
             const uint32_t* from = image.data() + static_cast<size_t>(sy) * width;
             uint32_t* row = target.surface->row(y);
+            if (toWidth == fromWidth) {
+                // One to one across: a straight run the compiler copies many pixels at a time.
+                const LONG shift = source.left - target.origin.x - to.left;
+                for (LONG x = left; x < right; ++x) row[x] = from[x + shift] & 0x00FFFFFFu;
+                continue;
+            }
             for (LONG x = left; x < right; ++x)
                 row[x] = from[columns[x - target.origin.x - to.left]] & 0x00FFFFFFu;
         }

@@ -87,6 +87,23 @@ TEST_F(PresentTest, ADestinationRectangleTakesPartOfTheClientArea) {
               "................");
 }
 
+TEST_F(PresentTest, PartOfTheBackBufferLandsOneToOneWhereTheDestinationSays) {
+    createDevice(8, 4);
+    drawQuarters();
+    RECT source = {2, 1, 6, 3};
+    RECT destination = {5, 3, 9, 5};
+    ASSERT_EQ(device->Present(&source, &destination, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(clientGrid(view, RECT{0, 0, 16, 8}, kLegend),
+              "................\n"
+              "................\n"
+              "................\n"
+              ".....rrbb.......\n"
+              ".....bbbb.......\n"
+              "................\n"
+              "................\n"
+              "................");
+}
+
 TEST_F(PresentTest, ABackBufferOfSizeZeroTakesTheClientSize) {
     createDevice(0, 0);
     EXPECT_EQ(parameters.BackBufferWidth, 16u);
