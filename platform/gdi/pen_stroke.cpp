@@ -89,6 +89,10 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
     // Moving one step along each axis, in pixels of the surface.
     const long long majorDelta = xMajor ? majorStep : majorStep * width;
     const long long minorDelta = xMajor ? minorStep * width : minorStep;
+    if (minor == 0 && plain) {
+        straightLine(xMajor, majorStart, majorStep, major, minorStart);
+        return;
+    }
 
     for (const RECT& c : dc_.clip) {
         // Steps whose major coordinate falls inside the clip rectangle.
@@ -146,6 +150,27 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
                 m += minorStep;
                 at += minorDelta;
             }
+        }
+    }
+}
+
+// A horizontal or vertical solid line: `major` pixels from `majorStart` on, in one
+// row (xMajor) or column, each clip rectangle's part filled without stepping.
+void PenStroke::straightLine(bool xMajor, long long majorStart, int majorStep, long long major, long long minorAt) {
+    Surface& s = *dc_.surface;
+    const long long first = majorStep > 0 ? majorStart : majorStart - (major - 1);
+    const long long last = majorStep > 0 ? majorStart + (major - 1) : majorStart;
+    for (const RECT& c : dc_.clip) {
+        const long long minorLo = xMajor ? c.top : c.left, minorHi = (xMajor ? c.bottom : c.right) - 1;
+        if (minorAt < minorLo || minorAt > minorHi) continue;
+        const long long from = std::max<long long>(first, xMajor ? c.left : c.top);
+        const long long to = std::min<long long>(last, (xMajor ? c.right : c.bottom) - 1);
+        if (from > to) continue;
+        if (xMajor) {
+            uint32_t* row = s.row(static_cast<int>(minorAt));
+            std::fill(row + from, row + to + 1, ink_);
+        } else {
+            for (long long y = from; y <= to; ++y) s.row(static_cast<int>(y))[minorAt] = ink_;
         }
     }
 }

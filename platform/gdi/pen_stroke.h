@@ -23,6 +23,7 @@ public:
 
 private:
     void thinLine(int x0, int y0, int x1, int y1);
+    void straightLine(bool xMajor, long long majorStart, int majorStep, long long major, long long minorAt);
     void wideLine(int x0, int y0, int x1, int y1);
     void plot(uint32_t* row, int x, unsigned step);
 

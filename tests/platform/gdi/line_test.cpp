@@ -308,6 +308,25 @@ TEST(Lines, WidePenCoversPixelsWithinHalfItsWidth) {
     DeleteObject(p);
 }
 
+// Horizontal and vertical lines, either way, through a clip of two rectangles:
+// each rectangle keeps its own part, the end point stays out.
+TEST(Lines, StraightLinesKeepToEachRectangleOfTheClip) {
+    Canvas c(8, 6);
+    HRGN clip = CreateRectRgn(1, 0, 4, 6);
+    HRGN right = CreateRectRgn(5, 2, 8, 4);
+    CombineRgn(clip, clip, right, RGN_OR);
+    SelectClipRgn(c.dc(), clip);
+    const POINT lines[][2] = {{{7, 3}, {0, 3}}, {{2, 0}, {2, 6}}, {{6, 5}, {6, 0}}, {{0, 1}, {8, 1}}};
+    for (const auto& line : lines) {
+        MoveToEx(c.dc(), line[0].x, line[0].y, nullptr);
+        LineTo(c.dc(), line[1].x, line[1].y);
+    }
+    SelectClipRgn(c.dc(), nullptr);  // GetPixel answers only inside the clip
+    EXPECT_EQ(c.inkGrid(), rows({"..x.....", ".xxx....", "..x...x.", ".xxx.xxx", "..x.....", "..x....."}));
+    DeleteObject(right);
+    DeleteObject(clip);
+}
+
 TEST(Lines, FarAwayCoordinatesDrawOnlyWhatIsVisible) {
     Canvas c(4, 4);
     MoveToEx(c.dc(), -2000000000, 1, nullptr);
