@@ -296,10 +296,14 @@ void computeAdjacency(const Geometry& g, std::vector<uint32_t>& adjacency) {
 }
 
 void computeAdjacency(const Geometry& g, uint32_t* adjacency) {
-    size_t nt = g.triangleCount();
-    std::fill(adjacency, adjacency + nt * 3, kNone);
-    const uint32_t* indices = g.indices.data();
-    const uint32_t* reps = g.pointReps.empty() ? nullptr : g.pointReps.data();
+    std::vector<uint32_t> scratch;
+    computeAdjacency(g.indices.data(), g.triangleCount(), g.pointReps, adjacency, scratch);
+}
+
+void computeAdjacency(const uint32_t* indices, size_t triangles, const std::vector<uint32_t>& pointReps,
+                      uint32_t* adjacency, std::vector<uint32_t>& scratch) {
+    std::fill(adjacency, adjacency + triangles * 3, kNone);
+    const uint32_t* reps = pointReps.empty() ? nullptr : pointReps.data();
     auto rep = [&](uint32_t v) { return reps ? reps[v] : v; };
     // corner k = t * 3 + e runs the edge from its own vertex to the next one of its triangle
     auto from = [&](size_t k) { return rep(indices[k]); };
@@ -307,14 +311,15 @@ void computeAdjacency(const Geometry& g, uint32_t* adjacency) {
     // Every corner filed under the vertex its edge leaves, in triangle order: the first
     // triangle found running an edge is its owner. A mesh's vertices have few edges each,
     // and neighbouring triangles file theirs close together.
-    size_t corners = nt * 3;
+    size_t corners = triangles * 3;
     size_t vertices = 0;
     for (size_t k = 0; k < corners; ++k) vertices = std::max<size_t>(vertices, size_t(from(k)) + 1);
     // after filing, the corners leaving v are filed[start[v] .. start[v + 1])
     std::vector<uint32_t> start(vertices + 1, 0);
     for (size_t k = 0; k < corners; ++k) ++start[from(k)];
     for (size_t v = 0; v < vertices; ++v) start[v + 1] += start[v];
-    std::unique_ptr<uint32_t[]> filed(new uint32_t[corners]);
+    scratch.resize(corners);
+    uint32_t* filed = scratch.data();
     for (size_t k = corners; k-- > 0;) filed[--start[from(k)]] = uint32_t(k);
     for (size_t k = 0; k < corners; ++k) {
         uint32_t a = from(k), b = to(k);

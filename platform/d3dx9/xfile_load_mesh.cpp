@@ -92,6 +92,23 @@ HRESULT createMesh(const xfile::Geometry& g, DWORD options, IDirect3DDevice9* de
     return S_OK;
 }
 
+// Adjacency over the mesh's own 32-bit indices, so that the geometry's copy of them can
+// serve as the work memory; a 16-bit mesh is small and works from the geometry.
+HRESULT adjacencyOf(ID3DXMesh* mesh, xfile::Geometry& g, uint32_t* adjacency) {
+    if (!(mesh->GetOptions() & D3DXMESH_32BIT)) {
+        xfile::computeAdjacency(g, adjacency);
+        return S_OK;
+    }
+    void* indices = nullptr;
+    HRESULT hr = mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices);
+    if (FAILED(hr)) return hr;
+    size_t triangles = g.triangleCount();
+    std::vector<uint32_t> scratch = std::move(g.indices);
+    xfile::computeAdjacency(static_cast<const uint32_t*>(indices), triangles, g.pointReps, adjacency, scratch);
+    mesh->UnlockIndexBuffer();
+    return S_OK;
+}
+
 D3DCOLORVALUE colour(const float* c, float alpha) { return D3DCOLORVALUE{c[0], c[1], c[2], alpha}; }
 
 HRESULT materialsBuffer(const std::vector<xfile::Material>& list, ID3DXBuffer** out) {
@@ -146,7 +163,7 @@ HRESULT loadMesh(const uint8_t* bytes, size_t size, DWORD options, IDirect3DDevi
     hr = createMesh(g, options, device, &mesh);
     if (SUCCEEDED(hr) && ppAdjacency) {
         hr = D3DXCreateBuffer(DWORD(g.triangleCount() * 3 * 4), &adjacency);
-        if (SUCCEEDED(hr)) xfile::computeAdjacency(g, static_cast<uint32_t*>(adjacency->GetBufferPointer()));
+        if (SUCCEEDED(hr)) hr = adjacencyOf(mesh, g, static_cast<uint32_t*>(adjacency->GetBufferPointer()));
     }
     if (SUCCEEDED(hr) && ppMaterials) hr = materialsBuffer(g.materials, &materials);
     if (SUCCEEDED(hr) && ppEffectInstances) hr = D3DXCreateBuffer(DWORD(g.materials.size() * sizeof(D3DXEFFECTINSTANCE)), &effects);

@@ -21,6 +21,10 @@ Status buildGeometry(Scene&& scene, Geometry& out);
 void computeAdjacency(const Geometry& geometry, std::vector<uint32_t>& adjacency);
 // The same into three entries per triangle at adjacency.
 void computeAdjacency(const Geometry& geometry, uint32_t* adjacency);
+// The same over indices held elsewhere (three per triangle), with scratch's memory reused
+// for the work: a vector no longer needed spares fresh memory.
+void computeAdjacency(const uint32_t* indices, size_t triangles, const std::vector<uint32_t>& pointReps,
+                      uint32_t* adjacency, std::vector<uint32_t>& scratch);
 
 // The material a mesh without a material list gets.
 Material defaultMaterial();

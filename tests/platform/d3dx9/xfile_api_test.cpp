@@ -134,6 +134,52 @@ TEST(D3DXLoadMeshFromX, MoreVerticesThanSixteenBitsAddressUseThirtyTwoBitIndices
     remove(path.c_str());
 }
 
+// A grid of columns x rows vertices, two triangles per cell, as a text file.
+std::string gridFile(int columns, int rows) {
+    std::string text = "xof 0303txt 0032\nMesh {\n" + std::to_string(columns * rows) + ";\n";
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) text += std::to_string(c) + ";" + std::to_string(r) + ";0;,\n";
+    text.back() = '\n', text[text.size() - 2] = ';';
+    int cells = (columns - 1) * (rows - 1);
+    text += std::to_string(cells * 2) + ";\n";
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            int a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
+            text += "3;" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(b) + ";,\n";
+            text += "3;" + std::to_string(b) + "," + std::to_string(d) + "," + std::to_string(e) + ";,\n";
+        }
+    text.back() = '\n', text[text.size() - 2] = ';';
+    return text + "}\n";
+}
+
+// The loader's adjacency is the one the mesh itself finds from its positions, whether the
+// mesh has 16-bit or 32-bit indices.
+TEST(D3DXLoadMeshFromX, AdjacencyIsTheMeshsOwnForEitherIndexSize) {
+    struct Case {
+        int columns, rows;
+        bool thirtyTwoBit;
+    };
+    for (Case c : {Case{20, 15, false}, Case{300, 240, true}}) {
+        std::string path = tempFile("grid.x");
+        writeFile(path, gridFile(c.columns, c.rows));
+        Loaded l;
+        load(path, l);
+        ASSERT_EQ(S_OK, l.hr) << c.columns;
+        EXPECT_EQ(c.thirtyTwoBit, (l.mesh->GetOptions() & D3DXMESH_32BIT) != 0) << c.columns;
+        DWORD faces = l.mesh->GetNumFaces();
+        ASSERT_EQ(DWORD((c.columns - 1) * (c.rows - 1) * 2), faces);
+        ASSERT_EQ(faces * 3 * 4, l.adjacency->GetBufferSize());
+        std::vector<DWORD> loaded(static_cast<const DWORD*>(l.adjacency->GetBufferPointer()),
+                                  static_cast<const DWORD*>(l.adjacency->GetBufferPointer()) + faces * 3);
+        std::vector<DWORD> own(faces * 3);
+        ASSERT_EQ(D3D_OK, l.mesh->GenerateAdjacency(0.0f, own.data()));
+        EXPECT_EQ(own, loaded) << c.columns << " x " << c.rows;
+        // the first cell's second triangle: its diagonal, the cell below, the cell to the right
+        EXPECT_EQ((std::vector<DWORD>{0, DWORD(2 * (c.columns - 1)), 2}), std::vector<DWORD>(&loaded[3], &loaded[6]));
+        remove(path.c_str());
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::string contents;  // empty: no file at all
