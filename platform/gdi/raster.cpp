@@ -75,6 +75,19 @@ void fillSurfaceRect(DeviceContext& dc, RECT r, const Paint& paint, int rop2) {
             const uint32_t* tile = paint.tile.data() + tileRow;
             const uint8_t* skip = paint.skip.empty() ? nullptr : paint.skip.data() + tileRow;
             int tx = Paint::wrap(i.left - paint.originX, paint.tileWidth);
+            if (!skip && rop2 == R2_COPYPEN) {
+                // One period of the row, then copies of what is done, doubling: whole
+                // periods each time, so the pattern carries on.
+                uint32_t* out = row + i.left;
+                const int count = i.right - i.left, period = std::min(count, paint.tileWidth);
+                for (int k = 0; k < period; ++k) {
+                    out[k] = tile[tx];
+                    if (++tx == paint.tileWidth) tx = 0;
+                }
+                for (int done = period; done < count; done *= 2)
+                    std::copy(out, out + std::min(done, count - done), out + done);
+                continue;
+            }
             for (int x = i.left; x < i.right; ++x) {
                 if (!skip || !skip[tx]) row[x] = rop2 == R2_COPYPEN ? tile[tx] : mixIntoPixel(rop2, tile[tx], row[x]);
                 if (++tx == paint.tileWidth) tx = 0;
