@@ -1,7 +1,8 @@
 // Picking points with the left button, the rubber band, and dragging the
 // selection: each move leaves a pending transform that the next paint applies.
+#include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 #include "ImageGroup.h"
 #include "ImagePaneProc.h"
@@ -19,6 +20,22 @@ const float kHitBox = 10.0f;
 const float kFarther = 20.0f;  // beyond any point inside the box
 
 bool strictlyBetween(float value, float low, float high) { return low < value && value < high; }
+
+// The indices the selected points carry, as one sorted array: a drag step asks
+// about every point, and a set of nodes would be made and freed at each step.
+class SelectedIndices {
+public:
+    explicit SelectedIndices(const PointList& points) {
+        for (const PointRecord& point : points)
+            if (point.selected) indices_.push_back(point.index);
+        // Points are mostly in index order already.
+        if (!std::is_sorted(indices_.begin(), indices_.end())) std::sort(indices_.begin(), indices_.end());
+    }
+    bool contains(int index) const { return std::binary_search(indices_.begin(), indices_.end(), index); }
+
+private:
+    std::vector<int> indices_;
+};
 
 // The point nearest the click among those within the box; the first in list
 // order wins a tie. Returns false when none is inside.
@@ -113,11 +130,9 @@ void moveInImagePane(ImageGroup* group, int x, int y) {
         repaintNow(group);
     } else if (group->isMouseDown()) {
         // Every point that carries the index of a selected point, in one pass.
-        std::unordered_set<int> moving;
-        for (const PointRecord& point : pane->pointList())
-            if (point.selected) moving.insert(point.index);
+        const SelectedIndices moving(pane->pointList());
         for (PointRecord& point : pane->pointList()) {
-            if (moving.count(point.index) == 0) continue;
+            if (!moving.contains(point.index)) continue;
             point.dragDx = static_cast<int>(ddx);
             point.dragDy = static_cast<int>(ddy);
             point.transformMode = dragMode;
