@@ -93,6 +93,29 @@ void PenStroke::thinLine(int x0, int y0, int x1, int y1) {
         straightLine(xMajor, majorStart, majorStep, major, minorStart);
         return;
     }
+    if (plain) {
+        // A line wholly inside one clip rectangle (the usual short line) steps without
+        // looking at the clip: at the first step the offset is 0 and the remainder the bias.
+        const long long left = std::min(x0, x1), right = std::max(x0, x1);
+        const long long top = std::min(y0, y1), bottom = std::max(y0, y1);
+        for (const RECT& c : dc_.clip) {
+            if (left < c.left || right >= c.right || top < c.top || bottom >= c.bottom) continue;
+            const long long twoMajor = 2 * major, twoMinor = 2 * minor;
+            long long rem = minorStep > 0 ? major - 1 : major;
+            uint32_t* at = s.pixels.data() + (xMajor ? (long long)minorStart * width + majorStart
+                                                     : (long long)majorStart * width + minorStart);
+            for (long long i = 0; i < major; ++i) {
+                *at = ink_;
+                at += majorDelta;
+                rem += twoMinor;
+                if (rem >= twoMajor) {
+                    rem -= twoMajor;
+                    at += minorDelta;
+                }
+            }
+            return;
+        }
+    }
 
     for (const RECT& c : dc_.clip) {
         // Steps whose major coordinate falls inside the clip rectangle.
