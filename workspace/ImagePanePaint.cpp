@@ -72,10 +72,58 @@ void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
     PolyPolyline(dc, ends.data(), twos.data(), static_cast<DWORD>(twos.size()));
 }
 
-// The outline from the bottom-right corner round to it again.
-void drawMarker(HDC dc, int x0, int y0, int x1, int y1) {
-    const POINT outline[5] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+// A point's square marker: the outline from the bottom-right corner round to it again.
+void markerOutline(float px, float py, POINT* outline) {
+    const LONG x0 = static_cast<LONG>(px - kMarkerHalf), y0 = static_cast<LONG>(py - kMarkerHalf);
+    const LONG x1 = static_cast<LONG>(px + kMarkerHalf), y1 = static_cast<LONG>(py + kMarkerHalf);
+    outline[0] = POINT{x1, y1};
+    outline[1] = POINT{x0, y1};
+    outline[2] = POINT{x0, y0};
+    outline[3] = POINT{x1, y0};
+    outline[4] = POINT{x1, y1};
+}
+
+void drawMarker(HDC dc, float px, float py) {
+    POINT outline[5];
+    markerOutline(px, py, outline);
     Polyline(dc, outline, 5);
+}
+
+// Markers of one pen gathered into one PolyPolyline: a drag paints thousands of
+// them at every step. Only for a paint without guides, whose labels would make
+// the order of drawing show.
+class MarkerOutlines {
+public:
+    // Room for every marker of the paint, so that adding never allocates.
+    bool reserve(size_t markers) {
+        try {
+            corners_.reserve(5 * markers);
+            counts_.reserve(markers);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    void add(float px, float py) {
+        corners_.resize(corners_.size() + 5);
+        markerOutline(px, py, corners_.data() + corners_.size() - 5);
+        counts_.push_back(5);
+    }
+    void draw(HDC dc) {
+        if (!counts_.empty()) PolyPolyline(dc, corners_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+        corners_.clear();
+        counts_.clear();
+    }
+
+private:
+    std::vector<POINT> corners_;
+    std::vector<DWORD> counts_;
+};
+
+bool anyGuides(const PointList& points) {
+    for (const PointRecord& point : points)
+        if (point.verticalGuide || point.horizontalGuide) return true;
+    return false;
 }
 
 void drawBand(HDC dc, HPEN pen) {
@@ -123,9 +171,7 @@ private:
 void drawPoint(HDC dc, PaneDcPen& pen, const PointRecord& point, float px, float py, HGDIOBJ markerPen,
                HGDIOBJ blackPen, const BitmapHolder& holder) {
     pen.use(markerPen);
-    if (point.kind == 0)
-        drawMarker(dc, static_cast<int>(px - kMarkerHalf), static_cast<int>(py - kMarkerHalf),
-                   static_cast<int>(px + kMarkerHalf), static_cast<int>(py + kMarkerHalf));
+    if (point.kind == 0) drawMarker(dc, px, py);
     if (!point.verticalGuide && !point.horizontalGuide) return;
     pen.use(blackPen);
     drawGuides(dc, point, static_cast<int>(px), static_cast<int>(py), holder);
@@ -191,12 +237,17 @@ void paintImagePane(ImageGroup* group) {
 
         HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
         PaneDcPen pen(dc);
+        MarkerOutlines outlines;
+        const bool gathered = !anyGuides(points) && outlines.reserve(points.size());
         // Selected points are drawn after the others, so that a selection in a
         // dense mesh is not hidden under its neighbours.
         bool first = true;
         for (PointRecord& point : points) {
             const ClientPosition p = applyPendingTransform(point, zoom);
-            if (!point.selected) drawPoint(dc, pen, point, p.x - sx, p.y - sy, blackPen, blackPen, *pane->getBitmap());
+            if (!point.selected && !gathered)
+                drawPoint(dc, pen, point, p.x - sx, p.y - sy, blackPen, blackPen, *pane->getBitmap());
+            else if (!point.selected && point.kind == 0)
+                outlines.add(p.x - sx, p.y - sy);
             if (first && meshUpdatePending) {
                 // The refresh walks the points with the pane's shared cursor;
                 // this pass keeps its own place.
@@ -206,10 +257,22 @@ void paintImagePane(ImageGroup* group) {
             }
             first = false;
         }
-        for (const PointRecord& point : points)
-            if (point.selected)
+        if (gathered) {
+            pen.use(blackPen);
+            outlines.draw(dc);
+        }
+        for (const PointRecord& point : points) {
+            if (!point.selected) continue;
+            if (!gathered)
                 drawPoint(dc, pen, point, point.x * zoom - sx, point.y * zoom - sy, pens.selection, blackPen,
                           *pane->getBitmap());
+            else if (point.kind == 0)
+                outlines.add(point.x * zoom - sx, point.y * zoom - sy);
+        }
+        if (gathered) {
+            pen.use(pens.selection);
+            outlines.draw(dc);
+        }
         if (rubberBandActive && !points.empty()) drawBand(dc, pens.band);
         SelectObject(dc, blackPen);
     }

@@ -140,6 +140,39 @@ TEST_F(PaneTest, LineColoursAndMeshReady) {
     }
 }
 
+// Selected markers lie over the others, whether the paint gathers the markers or,
+// with a guide to draw, paints point by point.
+TEST_F(PaneTest, SelectedMarkersLieOverTheOthersWithAndWithoutGuides) {
+    struct Case {
+        const char* name;
+        bool guide;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"no guides", false,
+         {".............", ".xxxxggggggg.", ".x...g.x...g.", ".x...g.x...g.", ".x...g.x...g.", ".x...g.x...g.",
+          ".x...g.x...g.", ".xxxxggggggg.", "............."}},
+        {"a guide through the other point", true,
+         {"....x........", ".xxxxggggggg.", ".x..xg.x...g.", ".x..xg.x...g.", ".x..xg.x...g.", ".x..xg.x...g.",
+          ".x..xg.x...g.", ".xxxxggggggg.", "....x........"}},
+    };
+    openImage(256, 256, kGrey);
+    addPoints({{100, 100}, {104, 100}});
+    const std::map<uint32_t, char> legend = {{kGrey, '.'}, {kGreen, 'g'}, {kBlack, 'x'}};
+    for (const Case& c : cases) {
+        PointRecord& other = pane->pointList().front();
+        other.selected = 0;
+        other.verticalGuide = c.guide ? 1 : 0;
+        pane->pointList().back().selected = 1;
+        InvalidateRect(paneHwnd, nullptr, TRUE);
+        SendMessageA(paneHwnd, WM_PAINT, 0, 0);
+        std::string expected;
+        for (const std::string& row : c.rows) expected += row + "\n";
+        expected.pop_back();
+        EXPECT_EQ(testsupport::clientGrid(paneHwnd, RECT{96, 126, 109, 135}, legend), expected) << c.name;
+    }
+}
+
 TEST_F(PaneTest, MarkerCornersAreTruncatedTowardZero) {
     openImage(256, 256, kGrey);
     addPoints({{100, 100}});
