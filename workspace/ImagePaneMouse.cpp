@@ -21,8 +21,10 @@ const float kFarther = 20.0f;  // beyond any point inside the box
 
 bool strictlyBetween(float value, float low, float high) { return low < value && value < high; }
 
-// The indices the selected points carry, as one sorted array: a drag step asks
-// about every point, and a set of nodes would be made and freed at each step.
+// The indices the selected points carry: a drag step asks about every point, and a
+// set of nodes would be made and freed at each step. Vertex numbers (from 0, about
+// as many as the points) are looked up in a table of flags; any others in a
+// sorted array.
 class SelectedIndices {
 public:
     explicit SelectedIndices(const PointList& points) {
@@ -30,11 +32,19 @@ public:
             if (point.selected) indices_.push_back(point.index);
         // Points are mostly in index order already.
         if (!std::is_sorted(indices_.begin(), indices_.end())) std::sort(indices_.begin(), indices_.end());
+        if (indices_.empty() || indices_.front() < 0 || static_cast<size_t>(indices_.back()) > 4 * points.size() + 64)
+            return;
+        flags_.assign(static_cast<size_t>(indices_.back()) + 1, 0);
+        for (int index : indices_) flags_[static_cast<size_t>(index)] = 1;
     }
-    bool contains(int index) const { return std::binary_search(indices_.begin(), indices_.end(), index); }
+    bool contains(int index) const {
+        if (flags_.empty()) return std::binary_search(indices_.begin(), indices_.end(), index);
+        return index >= 0 && static_cast<size_t>(index) < flags_.size() && flags_[static_cast<size_t>(index)];
+    }
 
 private:
     std::vector<int> indices_;
+    std::vector<unsigned char> flags_;
 };
 
 // The point nearest the click among those within the box; the first in list

@@ -56,32 +56,45 @@ TEST_F(PaneTest, DragAmountsOfMoveRotateAndScale) {
 }
 
 // A drag moves every point that carries the index of a selected point, selected
-// or not, whatever order the indices come in; the others stay.
+// or not, whatever order the indices come in and however far apart; the others stay.
 TEST_F(PaneTest, PointsSharingASelectedIndexMoveWithIt) {
+    struct Case {
+        const char* name;
+        int indices[5];
+    };
+    // The third and the fifth point share the indices of the two that get selected.
+    const Case cases[] = {
+        {"vertex numbers", {7, 3, 7, 9, 3}},
+        {"far apart and negative", {70000, -2, 70000, 5, -2}},
+    };
     openImage(256, 256);
     addPoints({{40, 100}, {80, 100}, {120, 100}, {160, 100}, {200, 100}});
-    const int indices[] = {7, 3, 7, 9, 3};
-    int n = 0;
-    for (PointRecord& p : pane->pointList()) {
-        p.index = indices[n++];
-        p.selected = 0;
-    }
     command(CommandId::MoveMode);
-    // Shift-press the point at 200 (index 3), then Shift-click the one at 40 (index 7).
-    keyDown(VK_SHIFT);
-    moveTo(200, 130);
-    press(200, 130);
-    release(200, 130);
-    moveTo(40, 130);
-    press(40, 130);
-    moveTo(44, 125);
-    release(44, 125);
-    keyUp(VK_SHIFT);
-    const float expectedX[] = {44, 84, 124, 160, 204};
-    const float expectedY[] = {95, 95, 95, 100, 95};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(point(i).x, expectedX[i], 1e-3) << "point " << i << " index " << indices[i];
-        EXPECT_NEAR(point(i).y, expectedY[i], 1e-3) << "point " << i << " index " << indices[i];
+    for (const Case& c : cases) {
+        const float startX[] = {40, 80, 120, 160, 200};
+        int n = 0;
+        for (PointRecord& p : pane->pointList()) {
+            p.index = c.indices[n];
+            p.x = startX[n++];
+            p.y = 100;
+            p.selected = 0;
+            p.sticky = 0;
+        }
+        // Shift-click the point at 200, then Shift-drag the one at 40 by (4, -5).
+        keyDown(VK_SHIFT);
+        moveTo(200, 130);
+        press(200, 130);
+        release(200, 130);
+        moveTo(40, 130);
+        press(40, 130);
+        moveTo(44, 125);
+        release(44, 125);
+        keyUp(VK_SHIFT);
+        const bool moves[] = {true, true, true, false, true};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(point(i).x, startX[i] + (moves[i] ? 4 : 0), 1e-3) << c.name << " point " << i;
+            EXPECT_NEAR(point(i).y, moves[i] ? 95 : 100, 1e-3) << c.name << " point " << i;
+        }
     }
 }
 
