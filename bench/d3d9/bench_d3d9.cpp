@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "d3d9/windows_headers.h"
+#include "present_parameters.h"
 
 namespace {
 
@@ -36,16 +37,7 @@ class Scene {
 public:
     Scene() {
         direct3D_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p = {};
-        p.BackBufferWidth = kViewWidth;
-        p.BackBufferHeight = kViewHeight;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = benchWindow();
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24S8;
+        D3DPRESENT_PARAMETERS p = d3d9test::windowedParameters(kViewWidth, kViewHeight, benchWindow());
         direct3D_->CreateDevice(0, D3DDEVTYPE_HAL, benchWindow(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device_);
         buildTorus(250, 200);
         buildTexture();

@@ -9,24 +9,35 @@ using namespace plat::gdi;
 
 namespace {
 
-// Strokes the points (logical, or device when `device` is set) as one connected figure.
-bool strokeFigure(HDC hdc, const POINT* points, size_t count, bool continueStyle, bool device = false) {
+// Strokes `figureCount` connected figures of `counts[f]` points each (logical, or
+// device when `device` is set) under one resolution of the DC and its pen. Each
+// figure's pattern starts again; the first continues the last line's when `continueStyle`.
+bool strokeFigures(HDC hdc, const POINT* points, const DWORD* counts, DWORD figureCount, bool continueStyle,
+                   bool device = false) {
     DrawScope scope(hdc);
     if (!scope) return false;
     DeviceContext& dc = scope.dc();
     if (!dc.state.penObject) return false;
     PenStroke stroke(dc, *dc.state.penObject);
     if (!stroke.visible()) return true;
-    if (continueStyle) stroke.restartStyleAt(dc.styleStep);
     auto map = [&](const POINT& p) { return device ? p : dc.toDevice(p.x, p.y); };
-    POINT previous = map(points[0]);
-    for (size_t i = 1; i < count; ++i) {
-        POINT next = map(points[i]);
-        stroke.line(previous, next);
-        previous = next;
+    for (DWORD figure = 0; figure < figureCount; ++figure) {
+        stroke.restartStyleAt(figure == 0 && continueStyle ? dc.styleStep : 0);
+        POINT previous = map(points[0]);
+        for (DWORD i = 1; i < counts[figure]; ++i) {
+            POINT next = map(points[i]);
+            stroke.line(previous, next);
+            previous = next;
+        }
+        points += counts[figure];
     }
     dc.styleStep = stroke.styleStep();
     return true;
+}
+
+bool strokeFigure(HDC hdc, const POINT* points, size_t count, bool continueStyle, bool device = false) {
+    const DWORD pointCount = static_cast<DWORD>(count);
+    return strokeFigures(hdc, points, &pointCount, 1, continueStyle, device);
 }
 
 }  // namespace
@@ -77,24 +88,7 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz)
     if (!apt || !asz) return FALSE;
     for (DWORD i = 0; i < csz; ++i)
         if (asz[i] < 2) return FALSE;
-    DrawScope scope(hdc);
-    if (!scope) return FALSE;
-    DeviceContext& dc = scope.dc();
-    if (!dc.state.penObject) return FALSE;
-    PenStroke stroke(dc, *dc.state.penObject);
-    if (!stroke.visible()) return TRUE;
-    for (DWORD figure = 0; figure < csz; ++figure) {
-        stroke.restartStyleAt(0);
-        POINT previous = dc.toDevice(apt[0].x, apt[0].y);
-        for (DWORD i = 1; i < asz[figure]; ++i) {
-            POINT next = dc.toDevice(apt[i].x, apt[i].y);
-            stroke.line(previous, next);
-            previous = next;
-        }
-        apt += asz[figure];
-    }
-    dc.styleStep = stroke.styleStep();
-    return TRUE;
+    return strokeFigures(hdc, apt, asz, csz, false);
 }
 
 BOOL WINAPI PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
