@@ -11,6 +11,7 @@
 
 #include "backend/sdl/cursor_image.h"
 #include "backend/sdl/event_translator.h"
+#include "backend/sdl/x11_stale_windows.h"
 #include "backend/sdl/x11_window_hints.h"
 #include "user/message_queue.h"
 
@@ -274,6 +275,7 @@ bool init() {
     // A click that activates a window is also a click in it, as on the platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    sdl::ignoreEventsToDestroyedWindows();
     SDL_StopTextInput();
     return true;
 }

@@ -53,7 +53,7 @@ click_at() {
 
 # The native window of a top-level window with this title: "x y width height" on the screen.
 native_rect() {
-    local id geometry
+    local id geometry WINDOW X Y WIDTH HEIGHT SCREEN
     id=$(timeout "$step_seconds" xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
     [ -n "$id" ] || return 1
     geometry=$(xdotool getwindowgeometry --shell "$id") || return 1
@@ -121,6 +121,10 @@ resize_by_user() {  # tree frame-text x y width height
     ch=$(sed -E 's/.* client=([0-9]+)x([0-9]+).*/\2/' <<<"$line")
     local menu=$(($6 - ch)) frame_w=$((r - l - $5)) frame_h=$((b - t - $6))
     id=$(xdotool search --onlyvisible --name '^Display Demo$' | head -1)
+    if [ -z "$id" ]; then
+        fail "demo-resize: the demo's window is gone"
+        return
+    fi
     xdotool windowsize "$id" 300 200
     if timeout "$step_seconds" xdotool search --sync --name "^Display Demo sized 1/1 to 300x$((200 - menu))\$" >/dev/null; then
         echo "ok: demo-resize (one WM_ENTERSIZEMOVE ... WM_EXITSIZEMOVE, client 300x$((200 - menu)))"
@@ -130,8 +134,10 @@ resize_by_user() {  # tree frame-text x y width height
     fi
     xdotool windowsize "$id" 100 80
     local want="$((250 - frame_w))x$((200 - frame_h))" got="" deadline=$((SECONDS + step_seconds))
+    local geometry WINDOW X Y WIDTH HEIGHT SCREEN
     while [ $SECONDS -lt $deadline ]; do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+        geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || { got="no window"; break; }
+        eval "$geometry"
         got="${WIDTH}x${HEIGHT}"
         [ "$got" = "$want" ] && break
         sleep 0.2

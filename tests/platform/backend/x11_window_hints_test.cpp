@@ -1,6 +1,6 @@
 // The frame a window manager gives our windows on X11, read back from the X server as a
 // window manager reads it: the Motif hints (buttons, resizing), the window type and the
-// window a dialog belongs to. Runs on a virtual X server (x11_window_hints_on_xvfb).
+// window a dialog belongs to. Runs on a virtual X server (x11_display_on_xvfb).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
