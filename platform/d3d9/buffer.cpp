@@ -18,6 +18,11 @@ uint32_t largestIndexIn(const BYTE* indices, UINT indexSize, UINT first, UINT co
     return largest;
 }
 
+uint64_t BufferStorage::newContentsStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 BufferStorage::~BufferStorage() {
     if (glBuffer_) glDeleteBuffers(1, &glBuffer_);
 }
@@ -34,6 +39,7 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (!(flags & D3DLOCK_READONLY)) {
         dirty_ = true;
         largestIndexKnown_ = false;
+        stamp_ = newContentsStamp();
     }
     return D3D_OK;
 }

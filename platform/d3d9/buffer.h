@@ -2,6 +2,7 @@
 // copied to a GL buffer object before a draw whenever they changed. A buffer never
 // drawn never reaches GL.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "d3d9/gl_api.h"
@@ -25,6 +26,9 @@ public:
     GLuint glBuffer() const { return glBuffer_; }
     // The largest of all the indices the buffer holds, remembered until it is written.
     uint32_t largestIndex(UINT indexSize);
+    // Changes whenever the bytes may have changed and is never the same for two buffers,
+    // so that what is worked out from them can be kept; 0 while the buffer is locked.
+    uint64_t contentsStamp() const { return lockCount_ ? 0 : stamp_; }
 
 private:
     std::vector<BYTE> bytes_;
@@ -33,6 +37,9 @@ private:
     bool dirty_ = true;
     bool largestIndexKnown_ = false;
     uint32_t largestIndex_ = 0;
+    uint64_t stamp_ = newContentsStamp();
+
+    static uint64_t newContentsStamp();
 };
 
 // The largest of `count` indices from `first` on.

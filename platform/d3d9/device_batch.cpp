@@ -16,6 +16,15 @@ constexpr size_t kLargestDrawBytes = kBatchDrawVertices * (255 + sizeof(uint32_t
 static_assert(kBatchBytes + kLargestDrawBytes + kTransformBlockBytes + 1024 <= StreamingBuffer::kSegmentBytes,
               "a full batch fits a segment of the streaming buffer");
 
+// Where a vertex keeps its three-float position, or -1 when it has none of that kind.
+int floatPositionOffset(const VertexLayout& layout) {
+    for (int i = 0; i < layout.attributeCount; ++i) {
+        const VertexAttribute& a = layout.attributes[i];
+        if (a.slot == 0) return a.stream == 0 && a.type == GL_FLOAT && a.size == 3 ? static_cast<int>(a.offset) : -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void Device::createBatchObjects() {
@@ -66,9 +75,31 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
     size_t first = stream.offset + static_cast<size_t>(baseVertex) * stream.stride;
     const BufferStorage& indices = state_.indices->storage();
     UINT indexSize = state_.indices->format() == D3DFMT_INDEX32 ? 4 : 2;
-    batch_.add(mode, stream.stride, vertices.bytes() + first, vertices.size() - first,
-               static_cast<UINT>(highest - baseVertex + 1), indices.bytes() + static_cast<size_t>(startIndex) * indexSize,
-               indexSize, indexCount, cameraTransform(state_.transforms[10], state_.transforms[0]));
+    const UINT vertexCount = static_cast<UINT>(highest - baseVertex + 1);
+    const BYTE* indexBytes = indices.bytes() + static_cast<size_t>(startIndex) * indexSize;
+    const CameraTransform camera = cameraTransform(state_.transforms[10], state_.transforms[0]);
+    const BackFaces* culled = nullptr;
+    // Clip planes could cut a back face down to a sliver: GL decides those.
+    const bool clipped = state_.renderStates[D3DRS_CLIPPLANEENABLE] != 0;
+    int position = mode == GL_TRIANGLES && !clipped ? floatPositionOffset(state_.declaration->layout()) : -1;
+    if (position >= 0) {
+        DrawShape shape;
+        shape.vertexStamp = vertices.contentsStamp();
+        shape.indexStamp = indices.contentsStamp();
+        shape.firstVertexByte = first;
+        shape.stride = stream.stride;
+        shape.positionOffset = static_cast<UINT>(position);
+        shape.vertexCount = vertexCount;
+        shape.startIndex = startIndex;
+        shape.indexCount = indexCount;
+        shape.indexSize = indexSize;
+        if (backFaces_.prepare(state_.renderStates[D3DRS_CULLMODE], state_.viewport, camera.worldView,
+                               state_.transforms[1], shape, vertices.bytes() + first, vertices.size() - first,
+                               indexBytes))
+            culled = &backFaces_;
+    }
+    batch_.add(mode, stream.stride, vertices.bytes() + first, vertices.size() - first, vertexCount, indexBytes,
+               indexSize, indexCount, camera, culled);
     return D3D_OK;
 }
 

@@ -3,10 +3,35 @@
 #include <algorithm>
 #include <cstring>
 
+#include "d3d9/back_faces.h"
+
 namespace plat::d3d9 {
 
+namespace {
+
+// The draw's indices counted from `first`, without the triangles `culled` leaves out;
+// returns how many were written.
+template <typename Index>
+size_t copyIndices(const Index* in, UINT count, uint32_t first, const BackFaces* culled, uint32_t* out) {
+    if (!culled) {
+        for (UINT i = 0; i < count; ++i) out[i] = first + in[i];
+        return count;
+    }
+    size_t written = 0;
+    for (UINT i = 0; i + 3 <= count; i += 3) {
+        if (culled->dropped(i / 3)) continue;
+        out[written++] = first + in[i];
+        out[written++] = first + in[i + 1];
+        out[written++] = first + in[i + 2];
+    }
+    return written;
+}
+
+}  // namespace
+
 void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t available, UINT vertexCount,
-                    const BYTE* indices, UINT indexSize, UINT indexCount, const CameraTransform& camera) {
+                    const BYTE* indices, UINT indexSize, UINT indexCount, const CameraTransform& camera,
+                    const BackFaces* culled) {
     mode_ = mode;
     stride_ = stride;
     uint32_t first = static_cast<uint32_t>(drawIndices_.size());
@@ -21,13 +46,10 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     size_t indexStart = indices_.size();
     indices_.resize(indexStart + indexCount);
     uint32_t* out = indices_.data() + indexStart;
-    if (indexSize == 4) {
-        const uint32_t* p = reinterpret_cast<const uint32_t*>(indices);
-        for (UINT i = 0; i < indexCount; ++i) out[i] = first + p[i];
-    } else {
-        const uint16_t* p = reinterpret_cast<const uint16_t*>(indices);
-        for (UINT i = 0; i < indexCount; ++i) out[i] = first + p[i];
-    }
+    if (indexSize == 4)
+        indices_.resize(indexStart + copyIndices(reinterpret_cast<const uint32_t*>(indices), indexCount, first, culled, out));
+    else
+        indices_.resize(indexStart + copyIndices(reinterpret_cast<const uint16_t*>(indices), indexCount, first, culled, out));
     BatchTransform& transform = transforms_.emplace_back();
     memcpy(transform.worldView, &camera.worldView.m[0][0], sizeof transform.worldView);
     // The row-major normal matrix as GLSL's column-major mat3.

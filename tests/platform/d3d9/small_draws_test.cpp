@@ -257,5 +257,118 @@ TEST_F(SmallDrawsTest, LaterWritesAndClearsDoNotReachEarlierDraws) {
     for (uint32_t pixel : cleared.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0x000040u) << "a draw before Clear showed";
 }
 
+// A box turned about x, then y, then z, placed at (x, y, z).
+D3DMATRIX turned(float x, float y, float z, float aboutX, float aboutY, float aboutZ) {
+    const float cx = std::cos(aboutX), sx = std::sin(aboutX), cy = std::cos(aboutY), sy = std::sin(aboutY);
+    const float cz = std::cos(aboutZ), sz = std::sin(aboutZ);
+    // Rows: the images of the x, y and z axes (row vectors, as the device multiplies).
+    const float r[3][3] = {{cy * cz, cy * sz, -sy},
+                           {sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy},
+                           {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}};
+    return D3DMATRIX{{{r[0][0], r[0][1], r[0][2], 0, r[1][0], r[1][1], r[1][2], 0, r[2][0], r[2][1], r[2][2], 0, x, y,
+                       z, 1}}};
+}
+
+// Boxes turned every way, some with faces seen exactly edge-on, some reaching past
+// the view's edges, through the near plane or behind the eye, under each cull mode and
+// fill mode, in a viewport of odd size away from the target's corner: what the device
+// leaves out before GL is only what GL would have culled.
+TEST_F(SmallDrawsTest, CulledBoxesMatchTheSameDrawsFromMemory) {
+    std::vector<Box> boxes;
+    for (int i = 0; i < 400; ++i) {
+        float x = -1.2f + 2.4f * float((i * 37) % 101) / 100.0f, y = -1.2f + 2.4f * float((i * 53) % 97) / 96.0f;
+        float z = -0.5f + float(i % 11) * 0.2f;
+        boxes.push_back({turned(x, y, z, 0.7f * float(i), 1.3f * float(i), 0.37f * float(i)),
+                         i % 2 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)});
+    }
+    // Faces whose planes pass through the eye, and boxes across the near plane (the
+    // view puts the eye at z = -3 and the near plane at z = -2) and behind the eye.
+    for (float x : {-0.25f, 0.25f}) boxes.push_back({turned(x, 0.3f, 0, 0, 0, 0), material(1, 1, 1)});
+    boxes.push_back({turned(0.2f, -0.2f, -2.0f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)});
+    boxes.push_back({turned(0.1f, 0.1f, -3.5f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)});
+    // Long boxes reaching from behind the eye to beyond the near plane.
+    for (int i = 0; i < 6; ++i) {
+        D3DMATRIX stretched = turned(-0.6f + 0.25f * float(i), 0.2f * float(i % 3) - 0.2f, -2.5f, 0.05f * float(i), 0.1f, 0.2f * float(i));
+        for (int k = 0; k < 3; ++k) stretched.m[2][k] *= 10.0f;
+        boxes.push_back({stretched, material(0.5f, 0.5f, 1.0f)});
+    }
+    const float half = 0.25f;
+    const D3DVIEWPORT9 viewport = {3, 5, 41, 37, 0, 1};
+    for (DWORD cull : {D3DCULL_CCW, D3DCULL_CW, D3DCULL_NONE})
+        for (DWORD fill : {D3DFILL_SOLID, D3DFILL_WIREFRAME}) {
+            device->SetViewport(&viewport);
+            device->SetRenderState(D3DRS_CULLMODE, cull);
+            device->SetRenderState(D3DRS_FILLMODE, fill);
+            beginFrame();
+            for (const Box& box : boxes) drawFromMemory(box, half);
+            Image expected = endFrame();
+            EXPECT_GT(inkOf(expected), expected.pixels.size() / 4) << "cull " << cull << ", fill " << fill;
+
+            if (vertexBuffers.empty()) addBuffers(half);
+            beginFrame();
+            for (const Box& box : boxes) drawFromBuffers(box, 0);
+            Image drawn = endFrame();
+            size_t differing = 0;
+            for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
+            EXPECT_EQ(differing, 0u) << "cull " << cull << ", fill " << fill;
+        }
+}
+
+// A buffer written again is drawn as it now is: turned inside out (its winding
+// reversed), the faces culled before are the ones drawn.
+TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
+    const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
+    addBuffers(0.3f);
+    beginFrame();
+    drawFromMemory(box, 0.3f);
+    Image outside = endFrame();
+    beginFrame();
+    drawFromBuffers(box, 0);
+    EXPECT_EQ(endFrame().pixels, outside.pixels);
+
+    // Mirrored in x: every triangle now turns the other way.
+    std::vector<BoxVertex> mirrored = boxVertices(0.3f);
+    for (BoxVertex& v : mirrored) v.x = -v.x, v.nx = -v.nx;
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
+    memcpy(data, mirrored.data(), mirrored.size() * sizeof(BoxVertex));
+    vertexBuffers[0]->Unlock();
+    device->SetTransform(D3DTS_WORLD, &box.world);
+    device->SetMaterial(&box.material);
+    beginFrame();
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, kBoxFaces, D3DFMT_INDEX16, mirrored.data(),
+                                             sizeof(BoxVertex)),
+              D3D_OK);
+    Image inside = endFrame();
+    EXPECT_NE(inside.pixels, outside.pixels);
+    beginFrame();
+    drawFromBuffers(box, 0);
+    EXPECT_EQ(endFrame().pixels, inside.pixels) << "rewritten vertices";
+
+    // The same with the indices written again instead: each triangle's last two swapped.
+    ASSERT_EQ(vertexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
+    std::vector<BoxVertex> plain = boxVertices(0.3f);
+    memcpy(data, plain.data(), plain.size() * sizeof(BoxVertex));
+    vertexBuffers[0]->Unlock();
+    WORD reversed[36];
+    for (int t = 0; t < 12; ++t)
+        reversed[3 * t] = kBoxFaces[3 * t], reversed[3 * t + 1] = kBoxFaces[3 * t + 2], reversed[3 * t + 2] = kBoxFaces[3 * t + 1];
+    beginFrame();
+    drawFromBuffers(box, 0);
+    EXPECT_EQ(endFrame().pixels, outside.pixels) << "vertices written back";
+    ASSERT_EQ(indexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
+    memcpy(data, reversed, sizeof reversed);
+    indexBuffers[0]->Unlock();
+    beginFrame();
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, reversed, D3DFMT_INDEX16, plain.data(),
+                                             sizeof(BoxVertex)),
+              D3D_OK);
+    Image reversedExpected = endFrame();
+    EXPECT_NE(reversedExpected.pixels, outside.pixels);
+    beginFrame();
+    drawFromBuffers(box, 0);
+    EXPECT_EQ(endFrame().pixels, reversedExpected.pixels) << "rewritten indices";
+}
+
 }  // namespace
 }  // namespace d3d9test
