@@ -63,7 +63,7 @@ bool BackFaces::learn(const DrawShape& shape, const BYTE* vertices, size_t avail
         }
     }
     UINT triangles = shape.indexCount / 3;
-    minors_.assign(8 * static_cast<size_t>(triangles), 0.0);
+    minors_.assign(5 * static_cast<size_t>(triangles), 0.0);
     dropped_.assign(triangles, 0);
     for (UINT t = 0; t < triangles; ++t) {
         // Rows: x, y, z and 1 of the three corners.
@@ -74,10 +74,11 @@ bool BackFaces::learn(const DrawShape& shape, const BYTE* vertices, size_t avail
             for (int k = 0; k < 3; ++k) rows[k][corner] = positions[3 * v + k];
             rows[3][corner] = 1.0;
         }
+        double* m = &minors_[5 * static_cast<size_t>(t)];
         for (int s = 0; s < 4; ++s) {
             const double *a = rows[kSubsets[s][0]], *b = rows[kSubsets[s][1]], *c = rows[kSubsets[s][2]];
-            minors_[8 * t + s] = det3(a, b, c);
-            minors_[8 * t + 4 + s] = det3Size(a, b, c);
+            m[s] = det3(a, b, c);
+            m[4] = std::max(m[4], det3Size(a, b, c));
         }
     }
     shape_ = shape;
@@ -173,22 +174,22 @@ bool BackFaces::prepare(DWORD cullMode, const D3DVIEWPORT9& viewport, const D3DM
     // determinant of the corners' clip x, y, w; each w is at most wHigh.
     const double least = margin * wHigh * wHigh * wHigh / (halfWidth * halfHeight);
 
-    double transformMinors[4], transformSizes[4];
+    // The sum's rounding error is far below 1e-12 of its terms' magnitudes, which
+    // the largest sizes of the minors on both sides bound.
+    double transformMinors[4], transformSize = 0;
     for (int s = 0; s < 4; ++s) {
         const double *a = toClip[kSubsets[s][0]], *b = toClip[kSubsets[s][1]], *c = toClip[kSubsets[s][2]];
         transformMinors[s] = det3(a, b, c);  // of the x, y and w columns
-        transformSizes[s] = det3Size(a, b, c);
+        transformSize = std::max(transformSize, det3Size(a, b, c));
     }
+    const double rounding = 8e-12 * transformSize;
     bool any = false;
     const UINT triangles = static_cast<UINT>(dropped_.size());
     for (UINT t = 0; t < triangles; ++t) {
-        const double* m = &minors_[8 * static_cast<size_t>(t)];
-        double det = 0, magnitude = 0;
-        for (int s = 0; s < 4; ++s) {
-            det += transformMinors[s] * m[s];
-            magnitude += std::fabs(transformMinors[s]) * m[4 + s] + transformSizes[s] * std::fabs(m[s]);
-        }
-        bool drop = -facing * det > least + 1e-12 * magnitude;
+        const double* m = &minors_[5 * static_cast<size_t>(t)];
+        const double det = transformMinors[0] * m[0] + transformMinors[1] * m[1] + transformMinors[2] * m[2] +
+                           transformMinors[3] * m[3];
+        const bool drop = -facing * det > least + rounding * m[4];
         dropped_[t] = drop;
         any |= drop;
     }

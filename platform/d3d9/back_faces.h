@@ -46,7 +46,7 @@ private:
     bool learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices);
 
     // Of the draw last learnt: the box around its positions and, per triangle, the
-    // four 3 x 3 minors of its corners' (x, y, z, 1), then a bound on each one's terms.
+    // four 3 x 3 minors of its corners' (x, y, z, 1), then a bound on their terms.
     DrawShape shape_;
     bool known_ = false;
     double low_[3] = {}, high_[3] = {};

@@ -109,7 +109,6 @@ void Device::flushDraws() {
     flushing_ = true;
     gl_.makeCurrent();
     const std::vector<uint32_t>& drawIndices = batch_.drawIndices();
-    const std::vector<uint32_t>& indices = batch_.indices();
     const std::vector<BatchTransform>& transforms = batch_.transforms();
     // The room was reserved when the batch began; the transforms' range covers the
     // programs' whole block, whatever the number of draws.
@@ -119,7 +118,8 @@ void Device::flushDraws() {
         stream_.allot(batch_.vertexBytes(), kVertexAlignment, &vertexOffset);
         GLintptr drawIndexOffset =
             stream_.append(drawIndices.data(), drawIndices.size() * sizeof(uint32_t), sizeof(uint32_t));
-        GLintptr indexOffset = stream_.append(indices.data(), indices.size() * sizeof(uint32_t), sizeof(uint32_t));
+        GLintptr indexOffset =
+            stream_.append(batch_.indices(), batch_.indexCount() * sizeof(uint32_t), sizeof(uint32_t));
         GLintptr transformOffset = 0;
         memcpy(stream_.allot(kTransformBlockBytes, uniformAlignment_, &transformOffset), transforms.data(),
                transforms.size() * sizeof(BatchTransform));
@@ -135,7 +135,7 @@ void Device::flushDraws() {
         uploadUniforms(*batchProgram_);
         // The range keeps GL from reading, or making room for, the rest of the streaming buffer.
         glDrawRangeElements(batch_.mode(), 0, static_cast<GLuint>(drawIndices.size() - 1),
-                            static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                            static_cast<GLsizei>(batch_.indexCount()), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(indexOffset));
         glDisableVertexArrayAttrib(vertexArray_, kDrawIndexAttribute);
         // Left bound, the block slows later draws of other programs in proportion to the

@@ -43,13 +43,13 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     memset(room + copied, 0, bytes - copied);
     vertexBytes_ += bytes;
     drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
-    size_t indexStart = indices_.size();
-    indices_.resize(indexStart + indexCount);
-    uint32_t* out = indices_.data() + indexStart;
+    // The index store only grows, so that adding to it writes each index once.
+    if (indexCount_ + indexCount > indices_.size()) indices_.resize(std::max(2 * indices_.size(), indexCount_ + indexCount));
+    uint32_t* out = indices_.data() + indexCount_;
     if (indexSize == 4)
-        indices_.resize(indexStart + copyIndices(reinterpret_cast<const uint32_t*>(indices), indexCount, first, culled, out));
+        indexCount_ += copyIndices(reinterpret_cast<const uint32_t*>(indices), indexCount, first, culled, out);
     else
-        indices_.resize(indexStart + copyIndices(reinterpret_cast<const uint16_t*>(indices), indexCount, first, culled, out));
+        indexCount_ += copyIndices(reinterpret_cast<const uint16_t*>(indices), indexCount, first, culled, out);
     BatchTransform& transform = transforms_.emplace_back();
     memcpy(transform.worldView, &camera.worldView.m[0][0], sizeof transform.worldView);
     // The row-major normal matrix as GLSL's column-major mat3.
@@ -61,7 +61,7 @@ void DrawBatch::clear() {
     vertexRoom_ = nullptr;
     vertexBytes_ = 0;
     drawIndices_.clear();
-    indices_.clear();
+    indexCount_ = 0;
     transforms_.clear();
 }
 

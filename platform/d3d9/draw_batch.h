@@ -35,7 +35,7 @@ class DrawBatch {
 public:
     bool empty() const { return transforms_.empty(); }
     bool full() const { return transforms_.size() >= kBatchDraws || bytes() >= kBatchBytes; }
-    size_t bytes() const { return vertexBytes_ + (drawIndices_.size() + indices_.size()) * sizeof(uint32_t); }
+    size_t bytes() const { return vertexBytes_ + (drawIndices_.size() + indexCount_) * sizeof(uint32_t); }
     // Where the vertices of the draws to come go: room for kBatchBytes plus the
     // largest draw. Given before the first draw of each batch.
     void start(BYTE* vertexRoom) { vertexRoom_ = vertexRoom; }
@@ -52,7 +52,8 @@ public:
     UINT stride() const { return stride_; }
     size_t vertexBytes() const { return vertexBytes_; }
     const std::vector<uint32_t>& drawIndices() const { return drawIndices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    const uint32_t* indices() const { return indices_.data(); }
+    size_t indexCount() const { return indexCount_; }
     const std::vector<BatchTransform>& transforms() const { return transforms_; }
 
 private:
@@ -61,7 +62,8 @@ private:
     BYTE* vertexRoom_ = nullptr;
     size_t vertexBytes_ = 0;
     std::vector<uint32_t> drawIndices_;  // per vertex: which draw it belongs to
-    std::vector<uint32_t> indices_;
+    std::vector<uint32_t> indices_;  // the first indexCount_ are the batch's
+    size_t indexCount_ = 0;
     std::vector<BatchTransform> transforms_;
 };
 
