@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "d3d9/back_faces.h"
+#include "d3d9/dropped_triangles.h"
 #include "d3d9/device_state.h"
 #include "d3d9/draw_batch.h"
 #include "d3d9/fixed_function.h"
@@ -305,7 +305,7 @@ private:
     FixedFunctionProgram* batchProgram_ = nullptr;
     bool batchProgramKnown_ = false;
     DrawBatch batch_;
-    BackFaces backFaces_;  // of the draw being gathered
+    DroppedTriangles droppedTriangles_;  // of the draw being gathered
     StreamingBuffer stream_;  // what gathered draws send
     size_t uniformAlignment_ = 256;
     bool flushing_ = false;

@@ -78,7 +78,7 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
     const UINT vertexCount = static_cast<UINT>(highest - baseVertex + 1);
     const BYTE* indexBytes = indices.bytes() + static_cast<size_t>(startIndex) * indexSize;
     const CameraTransform camera = cameraTransform(state_.transforms[10], state_.transforms[0]);
-    const BackFaces* culled = nullptr;
+    const DroppedTriangles* dropped = nullptr;
     // Clip planes could cut a back face down to a sliver: GL decides those.
     const bool clipped = state_.renderStates[D3DRS_CLIPPLANEENABLE] != 0;
     int position = mode == GL_TRIANGLES && !clipped ? floatPositionOffset(state_.declaration->layout()) : -1;
@@ -93,13 +93,14 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
         shape.startIndex = startIndex;
         shape.indexCount = indexCount;
         shape.indexSize = indexSize;
-        if (backFaces_.prepare(state_.renderStates[D3DRS_CULLMODE], state_.viewport, camera.worldView,
+        const bool solid = state_.renderStates[D3DRS_FILLMODE] == D3DFILL_SOLID;
+        if (droppedTriangles_.prepare(state_.renderStates[D3DRS_CULLMODE], solid, state_.viewport, camera.worldView,
                                state_.transforms[1], shape, vertices.bytes() + first, vertices.size() - first,
                                indexBytes))
-            culled = &backFaces_;
+            dropped = &droppedTriangles_;
     }
     batch_.add(mode, stream.stride, vertices.bytes() + first, vertices.size() - first, vertexCount, indexBytes,
-               indexSize, indexCount, camera, culled);
+               indexSize, indexCount, camera, dropped);
     return D3D_OK;
 }
 

@@ -14,7 +14,7 @@
 
 namespace plat::d3d9 {
 
-class BackFaces;
+class DroppedTriangles;
 
 constexpr UINT kBatchDraws = 128;           // entries of the programs' DrawTransforms block
 constexpr UINT kBatchDrawVertices = 256;    // the largest draw gathered
@@ -43,9 +43,9 @@ public:
     bool accepts(GLenum mode, UINT stride) const { return empty() || (mode == mode_ && stride == stride_); }
     // `vertexCount` vertices of `stride` bytes, of which `available` bytes are in
     // `vertices` (the last vertex may end before its stride); the indices count from them.
-    // The triangles `culled` (when given) leaves out are not sent.
+    // The triangles `dropped` (when given) leaves out are not sent.
     void add(GLenum mode, UINT stride, const BYTE* vertices, size_t available, UINT vertexCount, const BYTE* indices,
-             UINT indexSize, UINT indexCount, const CameraTransform& camera, const BackFaces* culled);
+             UINT indexSize, UINT indexCount, const CameraTransform& camera, const DroppedTriangles* dropped);
     void clear();
 
     GLenum mode() const { return mode_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "d3d9/streaming_buffer.h"
 #include "device_fixture.h"
@@ -270,48 +271,65 @@ D3DMATRIX turned(float x, float y, float z, float aboutX, float aboutY, float ab
 }
 
 // Boxes turned every way, some with faces seen exactly edge-on, some reaching past
-// the view's edges, through the near plane or behind the eye, under each cull mode and
-// fill mode, in a viewport of odd size away from the target's corner: what the device
-// leaves out before GL is only what GL would have culled.
-TEST_F(SmallDrawsTest, CulledBoxesMatchTheSameDrawsFromMemory) {
-    std::vector<Box> boxes;
+// the view's edges, through the near plane or behind the eye, and crowds of boxes of a
+// pixel or two whose sides are slivers between the pixels' centres; under each cull
+// mode and fill mode, in viewports of odd and even size: what the device leaves out
+// before GL is only what GL would have drawn nothing of.
+TEST_F(SmallDrawsTest, BoxesLeftPartlyOutMatchTheSameDrawsFromMemory) {
+    struct Sized {
+        Box box;
+        size_t buffer;  // of the sizes below
+    };
+    const float sizes[] = {0.25f, 0.03f, 0.05f, 0.08f};
+    std::vector<Sized> boxes;
     for (int i = 0; i < 400; ++i) {
         float x = -1.2f + 2.4f * float((i * 37) % 101) / 100.0f, y = -1.2f + 2.4f * float((i * 53) % 97) / 96.0f;
         float z = -0.5f + float(i % 11) * 0.2f;
-        boxes.push_back({turned(x, y, z, 0.7f * float(i), 1.3f * float(i), 0.37f * float(i)),
-                         i % 2 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)});
+        boxes.push_back({{turned(x, y, z, 0.7f * float(i), 1.3f * float(i), 0.37f * float(i)),
+                          i % 2 ? material(1.0f, 0.5f, 0.0f) : material(0.2f, 0.9f, 0.4f)},
+                         0});
+    }
+    // In front of the others, few enough to leave most of each other seen.
+    for (int i = 0; i < 240; ++i) {
+        float x = -0.55f + 1.1f * float((i * 41) % 103) / 102.0f, y = -0.55f + 1.1f * float((i * 59) % 89) / 88.0f;
+        boxes.push_back({{turned(x, y, -1.4f + float(i % 3) * 0.1f, 0.11f * float(i), 0.23f * float(i), 0.05f * float(i)),
+                          material(0.3f + 0.7f * float(i % 3) / 2, 0.6f, 0.9f)},
+                         1 + size_t(i % 3)});
     }
     // Faces whose planes pass through the eye, and boxes across the near plane (the
     // view puts the eye at z = -3 and the near plane at z = -2) and behind the eye.
-    for (float x : {-0.25f, 0.25f}) boxes.push_back({turned(x, 0.3f, 0, 0, 0, 0), material(1, 1, 1)});
-    boxes.push_back({turned(0.2f, -0.2f, -2.0f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)});
-    boxes.push_back({turned(0.1f, 0.1f, -3.5f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)});
+    for (float x : {-0.25f, 0.25f}) boxes.push_back({{turned(x, 0.3f, 0, 0, 0, 0), material(1, 1, 1)}, 0});
+    boxes.push_back({{turned(0.2f, -0.2f, -2.0f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)}, 0});
+    boxes.push_back({{turned(0.1f, 0.1f, -3.5f, 0.3f, 0.2f, 0.1f), material(1, 1, 1)}, 0});
     // Long boxes reaching from behind the eye to beyond the near plane.
     for (int i = 0; i < 6; ++i) {
-        D3DMATRIX stretched = turned(-0.6f + 0.25f * float(i), 0.2f * float(i % 3) - 0.2f, -2.5f, 0.05f * float(i), 0.1f, 0.2f * float(i));
+        D3DMATRIX stretched =
+            turned(-0.6f + 0.25f * float(i), 0.2f * float(i % 3) - 0.2f, -2.5f, 0.05f * float(i), 0.1f, 0.2f * float(i));
         for (int k = 0; k < 3; ++k) stretched.m[2][k] *= 10.0f;
-        boxes.push_back({stretched, material(0.5f, 0.5f, 1.0f)});
+        boxes.push_back({{stretched, material(0.5f, 0.5f, 1.0f)}, 0});
     }
-    const float half = 0.25f;
-    const D3DVIEWPORT9 viewport = {3, 5, 41, 37, 0, 1};
-    for (DWORD cull : {D3DCULL_CCW, D3DCULL_CW, D3DCULL_NONE})
-        for (DWORD fill : {D3DFILL_SOLID, D3DFILL_WIREFRAME}) {
-            device->SetViewport(&viewport);
-            device->SetRenderState(D3DRS_CULLMODE, cull);
-            device->SetRenderState(D3DRS_FILLMODE, fill);
-            beginFrame();
-            for (const Box& box : boxes) drawFromMemory(box, half);
-            Image expected = endFrame();
-            EXPECT_GT(inkOf(expected), expected.pixels.size() / 4) << "cull " << cull << ", fill " << fill;
+    for (float half : sizes) addBuffers(half);
+    const D3DVIEWPORT9 viewports[] = {{3, 5, 41, 37, 0, 1}, {0, 0, 48, 48, 0, 1}};
+    for (const D3DVIEWPORT9& viewport : viewports)
+        for (DWORD cull : {D3DCULL_CCW, D3DCULL_CW, D3DCULL_NONE})
+            for (DWORD fill : {D3DFILL_SOLID, D3DFILL_WIREFRAME}) {
+                const std::string label = "viewport " + std::to_string(viewport.Width) + ", cull " +
+                                          std::to_string(cull) + ", fill " + std::to_string(fill);
+                device->SetViewport(&viewport);
+                device->SetRenderState(D3DRS_CULLMODE, cull);
+                device->SetRenderState(D3DRS_FILLMODE, fill);
+                beginFrame();
+                for (const Sized& b : boxes) drawFromMemory(b.box, sizes[b.buffer]);
+                Image expected = endFrame();
+                EXPECT_GT(inkOf(expected), expected.pixels.size() / 4) << label;
 
-            if (vertexBuffers.empty()) addBuffers(half);
-            beginFrame();
-            for (const Box& box : boxes) drawFromBuffers(box, 0);
-            Image drawn = endFrame();
-            size_t differing = 0;
-            for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
-            EXPECT_EQ(differing, 0u) << "cull " << cull << ", fill " << fill;
-        }
+                beginFrame();
+                for (const Sized& b : boxes) drawFromBuffers(b.box, b.buffer);
+                Image drawn = endFrame();
+                size_t differing = 0;
+                for (size_t p = 0; p < drawn.pixels.size(); ++p) differing += drawn.pixels[p] != expected.pixels[p];
+                EXPECT_EQ(differing, 0u) << label;
+            }
 }
 
 // A buffer written again is drawn as it now is: turned inside out (its winding

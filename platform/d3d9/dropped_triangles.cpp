@@ -1,4 +1,4 @@
-#include "d3d9/back_faces.h"
+#include "d3d9/dropped_triangles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +45,11 @@ uint32_t indexAt(const BYTE* indices, UINT indexSize, UINT i) {
 
 }  // namespace
 
-bool BackFaces::learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices) {
+bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices) {
     known_ = false;
     if (shape.vertexStamp == 0 || shape.indexStamp == 0 || shape.vertexCount == 0) return false;
-    std::vector<double> positions(3 * static_cast<size_t>(shape.vertexCount));
+    std::vector<double>& positions = positions_;
+    positions.assign(3 * static_cast<size_t>(shape.vertexCount), 0.0);
     for (int k = 0; k < 3; ++k) low_[k] = high_[k] = 0;
     for (UINT v = 0; v < shape.vertexCount; ++v) {
         size_t at = static_cast<size_t>(v) * shape.stride + shape.positionOffset;
@@ -64,13 +65,18 @@ bool BackFaces::learn(const DrawShape& shape, const BYTE* vertices, size_t avail
     }
     UINT triangles = shape.indexCount / 3;
     minors_.assign(5 * static_cast<size_t>(triangles), 0.0);
+    corners_.assign(3 * static_cast<size_t>(triangles), 0);
     dropped_.assign(triangles, 0);
+    screen_.assign(2 * static_cast<size_t>(shape.vertexCount), 0.0);
+    placedIn_.assign(shape.vertexCount, 0);
+    round_ = 0;
     for (UINT t = 0; t < triangles; ++t) {
         // Rows: x, y, z and 1 of the three corners.
         double rows[4][3];
         for (int corner = 0; corner < 3; ++corner) {
             uint32_t v = indexAt(indices, shape.indexSize, 3 * t + corner);
             if (v >= shape.vertexCount) return false;
+            corners_[3 * t + corner] = v;
             for (int k = 0; k < 3; ++k) rows[k][corner] = positions[3 * v + k];
             rows[3][corner] = 1.0;
         }
@@ -86,14 +92,14 @@ bool BackFaces::learn(const DrawShape& shape, const BYTE* vertices, size_t avail
     return true;
 }
 
-bool BackFaces::prepare(DWORD cullMode, const D3DVIEWPORT9& viewport, const D3DMATRIX& worldView,
-                        const D3DMATRIX& projection, const DrawShape& shape, const BYTE* vertices, size_t available,
-                        const BYTE* indices) {
+bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& viewport, const D3DMATRIX& worldView,
+                               const D3DMATRIX& projection, const DrawShape& shape, const BYTE* vertices,
+                               size_t available, const BYTE* indices) {
     // GL draws with counter-clockwise front faces in window coordinates whose y the
     // device's programs turn, so D3DCULL_CCW culls the triangles of negative area in
     // window coordinates, D3DCULL_CW those of positive area.
     const int facing = cullMode == D3DCULL_CCW ? -1 : cullMode == D3DCULL_CW ? 1 : 0;
-    if (!facing || viewport.Width == 0 || viewport.Height == 0) return false;
+    if ((!facing && !solid) || viewport.Width == 0 || viewport.Height == 0) return false;
     if (!(known_ && shape_ == shape) && !learn(shape, vertices, available, indices)) return false;
 
     // Position (x, y, z, 1) to clip-space x, y, w and z.
@@ -183,17 +189,52 @@ bool BackFaces::prepare(DWORD cullMode, const D3DVIEWPORT9& viewport, const D3DM
         transformSize = std::max(transformSize, det3Size(a, b, c));
     }
     const double rounding = 8e-12 * transformSize;
+    // A new round of placed vertices; the rounds start again before the count wraps.
+    if (solid && ++round_ == 0) {
+        std::fill(placedIn_.begin(), placedIn_.end(), 0);
+        round_ = 1;
+    }
+    // Window coordinates less the half-pixel shift: x * halfWidth plus these.
+    const double screenShift[4] = {halfWidth + viewport.X, halfHeight + viewport.Y, halfWidth, halfHeight};
     bool any = false;
     const UINT triangles = static_cast<UINT>(dropped_.size());
     for (UINT t = 0; t < triangles; ++t) {
         const double* m = &minors_[5 * static_cast<size_t>(t)];
         const double det = transformMinors[0] * m[0] + transformMinors[1] * m[1] + transformMinors[2] * m[2] +
                            transformMinors[3] * m[3];
-        const bool drop = -facing * det > least + rounding * m[4];
+        bool drop = -facing * det > least + rounding * m[4];
+        if (!drop && solid) drop = coversNoCentre(&corners_[3 * static_cast<size_t>(t)], toClip, screenShift, slack);
         dropped_[t] = drop;
         any |= drop;
     }
     return any;
+}
+
+// GL draws a filled triangle at the pixels whose centres lie in it. The centres are at
+// whole window coordinates once the programs' half-pixel shift is taken off: a
+// triangle whose corners (give or take their slack) keep between two columns or two
+// rows of centres draws nothing.
+bool DroppedTriangles::coversNoCentre(const uint32_t* corners, const double (*toClip)[4], const double* shift,
+                                      double slack) {
+    double column[2] = {HUGE_VAL, -HUGE_VAL}, row[2] = {HUGE_VAL, -HUGE_VAL};
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t v = corners[c];
+        double* at = &screen_[2 * static_cast<size_t>(v)];
+        if (placedIn_[v] != round_) {
+            const double* p = &positions_[3 * static_cast<size_t>(v)];
+            double clip[3];
+            for (int out = 0; out < 3; ++out)
+                clip[out] = p[0] * toClip[0][out] + p[1] * toClip[1][out] + p[2] * toClip[2][out] + toClip[3][out];
+            const double inverse = 1 / clip[2];
+            at[0] = clip[0] * inverse * shift[2] + shift[0];
+            at[1] = -clip[1] * inverse * shift[3] + shift[1];
+            placedIn_[v] = round_;
+        }
+        column[0] = std::min(column[0], at[0]), column[1] = std::max(column[1], at[0]);
+        row[0] = std::min(row[0], at[1]), row[1] = std::max(row[1], at[1]);
+    }
+    return std::ceil(column[0] - slack) > std::floor(column[1] + slack) ||
+           std::ceil(row[0] - slack) > std::floor(row[1] + slack);
 }
 
 }  // namespace plat::d3d9
