@@ -48,8 +48,7 @@ uint32_t indexAt(const BYTE* indices, UINT indexSize, UINT i) {
 bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices) {
     known_ = false;
     if (shape.vertexStamp == 0 || shape.indexStamp == 0 || shape.vertexCount == 0) return false;
-    std::vector<double>& positions = positions_;
-    positions.assign(3 * static_cast<size_t>(shape.vertexCount), 0.0);
+    std::vector<double> positions(3 * static_cast<size_t>(shape.vertexCount));
     for (int k = 0; k < 3; ++k) low_[k] = high_[k] = 0;
     for (UINT v = 0; v < shape.vertexCount; ++v) {
         size_t at = static_cast<size_t>(v) * shape.stride + shape.positionOffset;
@@ -67,9 +66,12 @@ bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_
     minors_.assign(5 * static_cast<size_t>(triangles), 0.0);
     corners_.assign(3 * static_cast<size_t>(triangles), 0);
     dropped_.assign(triangles, 0);
-    screen_.assign(2 * static_cast<size_t>(shape.vertexCount), 0.0);
-    placedIn_.assign(shape.vertexCount, 0);
-    round_ = 0;
+    for (int k = 0; k < 3; ++k) {
+        axis_[k].resize(shape.vertexCount);
+        for (UINT v = 0; v < shape.vertexCount; ++v) axis_[k][v] = static_cast<float>(positions[3 * v + k]);
+    }
+    columns_.resize(shape.vertexCount);
+    rows_.resize(shape.vertexCount);
     for (UINT t = 0; t < triangles; ++t) {
         // Rows: x, y, z and 1 of the three corners.
         double rows[4][3];
@@ -170,7 +172,8 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
     // How far rounding in the programs and GL's snapping can move a corner on the
     // screen; moving each corner of a triangle that far in x and y changes twice its
     // area (the edges' cross product) by less than half of `margin`.
-    const double wander = 4 * kRounding / wLow;
+    // (The programs' rounding, and for thin triangles as much again for the placing here.)
+    const double wander = 8 * kRounding / wLow;
     const double slack = kSnap + wander * std::max((size[0] + reach * size[2]) * halfWidth,
                                                    (size[1] + reach * size[2]) * halfHeight);
     // A bound on |ux| + |uy| + |vx| + |vy| of any triangle.
@@ -189,13 +192,7 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
         transformSize = std::max(transformSize, det3Size(a, b, c));
     }
     const double rounding = 8e-12 * transformSize;
-    // A new round of placed vertices; the rounds start again before the count wraps.
-    if (solid && ++round_ == 0) {
-        std::fill(placedIn_.begin(), placedIn_.end(), 0);
-        round_ = 1;
-    }
-    // Window coordinates less the half-pixel shift: x * halfWidth plus these.
-    const double screenShift[4] = {halfWidth + viewport.X, halfHeight + viewport.Y, halfWidth, halfHeight};
+    if (solid) place(toClip, halfWidth, halfHeight, viewport);
     bool any = false;
     const UINT triangles = static_cast<UINT>(dropped_.size());
     for (UINT t = 0; t < triangles; ++t) {
@@ -203,38 +200,48 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
         const double det = transformMinors[0] * m[0] + transformMinors[1] * m[1] + transformMinors[2] * m[2] +
                            transformMinors[3] * m[3];
         bool drop = -facing * det > least + rounding * m[4];
-        if (!drop && solid) drop = coversNoCentre(&corners_[3 * static_cast<size_t>(t)], toClip, screenShift, slack);
+        if (!drop && solid) drop = coversNoCentre(&corners_[3 * static_cast<size_t>(t)], slack);
         dropped_[t] = drop;
         any |= drop;
     }
     return any;
 }
 
+// Window coordinates less the programs' half-pixel shift, in single precision: the
+// vertices are few, and all of them at once go in a loop the compiler runs several
+// vertices at a time. The slack allows for this rounding as for the programs'.
+void DroppedTriangles::place(const double (*toClip)[4], double halfWidth, double halfHeight,
+                             const D3DVIEWPORT9& viewport) {
+    float m[4][3];
+    for (int row = 0; row < 4; ++row)
+        for (int out = 0; out < 3; ++out) m[row][out] = static_cast<float>(toClip[row][out]);
+    const float shiftX = static_cast<float>(halfWidth + viewport.X), shiftY = static_cast<float>(halfHeight + viewport.Y);
+    const float scaleX = static_cast<float>(halfWidth), scaleY = static_cast<float>(-halfHeight);
+    const float *xs = axis_[0].data(), *ys = axis_[1].data(), *zs = axis_[2].data();
+    float *columns = columns_.data(), *rows = rows_.data();
+    const size_t count = columns_.size();
+    for (size_t v = 0; v < count; ++v) {
+        const float x = xs[v] * m[0][0] + ys[v] * m[1][0] + zs[v] * m[2][0] + m[3][0];
+        const float y = xs[v] * m[0][1] + ys[v] * m[1][1] + zs[v] * m[2][1] + m[3][1];
+        const float w = xs[v] * m[0][2] + ys[v] * m[1][2] + zs[v] * m[2][2] + m[3][2];
+        columns[v] = x / w * scaleX + shiftX;
+        rows[v] = y / w * scaleY + shiftY;
+    }
+}
+
 // GL draws a filled triangle at the pixels whose centres lie in it. The centres are at
 // whole window coordinates once the programs' half-pixel shift is taken off: a
 // triangle whose corners (give or take their slack) keep between two columns or two
 // rows of centres draws nothing.
-bool DroppedTriangles::coversNoCentre(const uint32_t* corners, const double (*toClip)[4], const double* shift,
-                                      double slack) {
-    double column[2] = {HUGE_VAL, -HUGE_VAL}, row[2] = {HUGE_VAL, -HUGE_VAL};
-    for (int c = 0; c < 3; ++c) {
-        const uint32_t v = corners[c];
-        double* at = &screen_[2 * static_cast<size_t>(v)];
-        if (placedIn_[v] != round_) {
-            const double* p = &positions_[3 * static_cast<size_t>(v)];
-            double clip[3];
-            for (int out = 0; out < 3; ++out)
-                clip[out] = p[0] * toClip[0][out] + p[1] * toClip[1][out] + p[2] * toClip[2][out] + toClip[3][out];
-            const double inverse = 1 / clip[2];
-            at[0] = clip[0] * inverse * shift[2] + shift[0];
-            at[1] = -clip[1] * inverse * shift[3] + shift[1];
-            placedIn_[v] = round_;
-        }
-        column[0] = std::min(column[0], at[0]), column[1] = std::max(column[1], at[0]);
-        row[0] = std::min(row[0], at[1]), row[1] = std::max(row[1], at[1]);
-    }
-    return std::ceil(column[0] - slack) > std::floor(column[1] + slack) ||
-           std::ceil(row[0] - slack) > std::floor(row[1] + slack);
+bool DroppedTriangles::coversNoCentre(const uint32_t* corners, double slack) const {
+    // No whole number lies from `low` to `high` when the largest one up to `high` is
+    // below `low`. The draw lies inside the view, so its coordinates are not negative
+    // and truncation finds that number.
+    auto noWholeBetween = [](double low, double high) { return static_cast<double>(static_cast<int64_t>(high)) < low; };
+    const float a = columns_[corners[0]], b = columns_[corners[1]], c = columns_[corners[2]];
+    if (noWholeBetween(std::min(a, std::min(b, c)) - slack, std::max(a, std::max(b, c)) + slack)) return true;
+    const float d = rows_[corners[0]], e = rows_[corners[1]], f = rows_[corners[2]];
+    return noWholeBetween(std::min(d, std::min(e, f)) - slack, std::max(d, std::max(e, f)) + slack);
 }
 
 }  // namespace plat::d3d9

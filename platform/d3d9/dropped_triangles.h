@@ -11,8 +11,8 @@
 // corners' clip-space x, y and w; by the Cauchy-Binet formula that is a sum of four
 // products, the minors of the draw's transform times minors of the triangle's own
 // positions. The latter are worked out once for a draw's buffers and kept while the
-// buffers stay as they are, so that each draw costs a few sums per triangle; only the
-// corners of the triangles facing the eye are placed on the screen.
+// buffers stay as they are, so that each draw costs a few sums per triangle and the
+// placing of its vertices on the screen.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -48,22 +48,20 @@ public:
 
 private:
     bool learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices);
-    bool coversNoCentre(const uint32_t* corners, const double (*toClip)[4], const double* shift, double slack);
+    void place(const double (*toClip)[4], double halfWidth, double halfHeight, const D3DVIEWPORT9& viewport);
+    bool coversNoCentre(const uint32_t* corners, double slack) const;
 
     // Of the draw last learnt: the box around its positions and, per triangle, the
     // four 3 x 3 minors of its corners' (x, y, z, 1), then a bound on their terms.
     DrawShape shape_;
     bool known_ = false;
     double low_[3] = {}, high_[3] = {};
-    std::vector<double> positions_;  // x, y, z of each vertex
     std::vector<uint32_t> corners_;  // three vertices a triangle
     std::vector<double> minors_;
     std::vector<uint8_t> dropped_;
-    // Where on the screen the draw's vertices lie, placed as a triangle needs them:
-    // a vertex is placed for this draw when its round is the current one.
-    std::vector<double> screen_;  // pixel column and row a vertex, as GL's window coordinates run
-    std::vector<uint32_t> placedIn_;
-    uint32_t round_ = 0;
+    std::vector<float> axis_[3];  // the positions' x, y and z, each in a row of its own
+    // Where on the screen the draw's vertices lie, as GL's window coordinates run.
+    std::vector<float> columns_, rows_;
 };
 
 }  // namespace plat::d3d9
