@@ -113,7 +113,8 @@ void Device::flushDraws() {
     const std::vector<BatchTransform>& transforms = batch_.transforms();
     // The room was reserved when the batch began; the transforms' range covers the
     // programs' whole block, whatever the number of draws.
-    if (bindFramebuffer()) {
+    // Every triangle of the batch may have been left out.
+    if (batch_.indexCount() > 0 && bindFramebuffer()) {
         // The vertices are in place already, from the aligned write position on.
         GLintptr vertexOffset = 0;
         stream_.allot(batch_.vertexBytes(), kVertexAlignment, &vertexOffset);

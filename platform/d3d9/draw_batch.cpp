@@ -9,22 +9,11 @@ namespace plat::d3d9 {
 
 namespace {
 
-// The draw's indices counted from `first`, without the triangles `dropped` leaves out;
-// returns how many were written.
-template <typename Index>
-size_t copyIndices(const Index* in, UINT count, uint32_t first, const DroppedTriangles* dropped, uint32_t* out) {
-    if (!dropped) {
-        for (UINT i = 0; i < count; ++i) out[i] = first + in[i];
-        return count;
-    }
-    size_t written = 0;
-    for (UINT i = 0; i + 3 <= count; i += 3) {
-        if (dropped->dropped(i / 3)) continue;
-        out[written++] = first + in[i];
-        out[written++] = first + in[i + 1];
-        out[written++] = first + in[i + 2];
-    }
-    return written;
+// One vertex of `stride` bytes; the bytes past `available` are zeros.
+void copyVertex(BYTE* to, const BYTE* vertices, size_t available, size_t at, UINT stride) {
+    size_t copied = at < available ? std::min<size_t>(stride, available - at) : 0;
+    memcpy(to, vertices + at, copied);
+    memset(to + copied, 0, stride - copied);
 }
 
 }  // namespace
@@ -34,22 +23,46 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
                     const DroppedTriangles* dropped) {
     mode_ = mode;
     stride_ = stride;
-    uint32_t first = static_cast<uint32_t>(drawIndices_.size());
-    uint32_t draw = static_cast<uint32_t>(transforms_.size());
-    size_t bytes = static_cast<size_t>(vertexCount) * stride;
-    size_t copied = std::min(bytes, available);
-    BYTE* room = vertexRoom_ + vertexBytes_;
-    memcpy(room, vertices, copied);
-    memset(room + copied, 0, bytes - copied);
-    vertexBytes_ += bytes;
-    drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
+    const uint32_t first = static_cast<uint32_t>(drawIndices_.size());
+    const uint32_t draw = static_cast<uint32_t>(transforms_.size());
     // The index store only grows, so that adding to it writes each index once.
     if (indexCount_ + indexCount > indices_.size()) indices_.resize(std::max(2 * indices_.size(), indexCount_ + indexCount));
     uint32_t* out = indices_.data() + indexCount_;
-    if (indexSize == 4)
-        indexCount_ += copyIndices(reinterpret_cast<const uint32_t*>(indices), indexCount, first, dropped, out);
-    else
-        indexCount_ += copyIndices(reinterpret_cast<const uint16_t*>(indices), indexCount, first, dropped, out);
+    auto indexAt = [&](UINT i) -> uint32_t {
+        return indexSize == 4 ? reinterpret_cast<const uint32_t*>(indices)[i] : reinterpret_cast<const uint16_t*>(indices)[i];
+    };
+    BYTE* room = vertexRoom_ + vertexBytes_;
+    if (!dropped) {
+        size_t bytes = static_cast<size_t>(vertexCount) * stride;
+        size_t copied = std::min(bytes, available);
+        memcpy(room, vertices, copied);
+        memset(room + copied, 0, bytes - copied);
+        vertexBytes_ += bytes;
+        drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
+        for (UINT i = 0; i < indexCount; ++i) out[i] = first + indexAt(i);
+        indexCount_ += indexCount;
+    } else {
+        // Only the vertices the kept triangles use, numbered as they first come.
+        if (renumbered_.size() < vertexCount) renumbered_.resize(vertexCount);
+        std::fill(renumbered_.begin(), renumbered_.begin() + vertexCount, kUnused);
+        uint32_t used = 0;
+        size_t written = 0;
+        for (UINT i = 0; i + 3 <= indexCount; i += 3) {
+            if (dropped->dropped(i / 3)) continue;
+            for (UINT k = i; k < i + 3; ++k) {
+                uint32_t v = indexAt(k);
+                if (renumbered_[v] == kUnused) {
+                    copyVertex(room + static_cast<size_t>(used) * stride, vertices, available,
+                               static_cast<size_t>(v) * stride, stride);
+                    renumbered_[v] = used++;
+                }
+                out[written++] = first + renumbered_[v];
+            }
+        }
+        vertexBytes_ += static_cast<size_t>(used) * stride;
+        drawIndices_.insert(drawIndices_.end(), used, draw);
+        indexCount_ += written;
+    }
     BatchTransform& transform = transforms_.emplace_back();
     memcpy(transform.worldView, &camera.worldView.m[0][0], sizeof transform.worldView);
     // The row-major normal matrix as GLSL's column-major mat3.

@@ -43,7 +43,8 @@ public:
     bool accepts(GLenum mode, UINT stride) const { return empty() || (mode == mode_ && stride == stride_); }
     // `vertexCount` vertices of `stride` bytes, of which `available` bytes are in
     // `vertices` (the last vertex may end before its stride); the indices count from them.
-    // The triangles `dropped` (when given) leaves out are not sent.
+    // The triangles `dropped` (when given) leaves out are not sent, nor the vertices
+    // only they use.
     void add(GLenum mode, UINT stride, const BYTE* vertices, size_t available, UINT vertexCount, const BYTE* indices,
              UINT indexSize, UINT indexCount, const CameraTransform& camera, const DroppedTriangles* dropped);
     void clear();
@@ -64,6 +65,8 @@ private:
     std::vector<uint32_t> drawIndices_;  // per vertex: which draw it belongs to
     std::vector<uint32_t> indices_;  // the first indexCount_ are the batch's
     size_t indexCount_ = 0;
+    static constexpr uint32_t kUnused = ~0u;
+    std::vector<uint32_t> renumbered_;  // of a draw's vertices, as sent, or kUnused
     std::vector<BatchTransform> transforms_;
 };
 

@@ -332,6 +332,50 @@ TEST_F(SmallDrawsTest, BoxesLeftPartlyOutMatchTheSameDrawsFromMemory) {
             }
 }
 
+// Whole batches of draws whose every triangle faces away send nothing, and the draws
+// after them are drawn as before.
+TEST_F(SmallDrawsTest, DrawsLeftOutWholeLeaveTheRestAsItWas) {
+    // A square facing away from the eye (its corners turn clockwise as it sees them).
+    const BoxVertex square[4] = {{-0.1f, -0.1f, 0, 0, 0, -1}, {0.1f, -0.1f, 0, 0, 0, -1}, {-0.1f, 0.1f, 0, 0, 0, -1},
+                                 {0.1f, 0.1f, 0, 0, 0, -1}};
+    const WORD away[6] = {0, 1, 2, 2, 1, 3};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof square, 0, kBoxFvf, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(sizeof away, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    vertexBuffers.push_back(vb);
+    indexBuffers.push_back(ib);
+    void* data = nullptr;
+    vb->Lock(0, 0, &data, 0);
+    memcpy(data, square, sizeof square);
+    vb->Unlock();
+    ib->Lock(0, 0, &data, 0);
+    memcpy(data, away, sizeof away);
+    ib->Unlock();
+    addBuffers(0.3f);
+    const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
+
+    for (bool squaresFirst : {false, true}) {
+        beginFrame();
+        drawFromMemory(box, 0.3f);
+        Image expected = endFrame();
+        EXPECT_GT(inkOf(expected), 100u);
+
+        beginFrame();
+        if (squaresFirst) {
+            device->SetStreamSource(0, vb, 0, sizeof(BoxVertex));
+            device->SetIndices(ib);
+            for (int i = 0; i < 600; ++i) {
+                D3DMATRIX at = placement(-0.8f + 0.002f * float(i), 0.5f, 0, 0);
+                device->SetTransform(D3DTS_WORLD, &at);
+                EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+            }
+        }
+        drawFromBuffers(box, 1);
+        EXPECT_EQ(endFrame().pixels, expected.pixels) << (squaresFirst ? "after the squares" : "alone");
+    }
+}
+
 // A buffer written again is drawn as it now is: turned inside out (its winding
 // reversed), the faces culled before are the ones drawn.
 TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
