@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "d3d9/streaming_buffer.h"
@@ -77,21 +78,39 @@ protected:
     // A vertex and an index buffer holding one box, as the program holds a marker.
     void addBuffers(float half) {
         std::vector<BoxVertex> vertices = boxVertices(half);
+        addBuffers(vertices, kBoxFaces, std::size(kBoxFaces));
+    }
+    void addBuffers(const std::vector<BoxVertex>& vertices, const WORD* indices, size_t indexCount) {
         IDirect3DVertexBuffer9* vb = nullptr;
         ASSERT_EQ(device->CreateVertexBuffer(UINT(vertices.size() * sizeof(BoxVertex)), 0, kBoxFvf, D3DPOOL_MANAGED,
                                              &vb, nullptr),
                   D3D_OK);
-        void* data = nullptr;
-        vb->Lock(0, 0, &data, 0);
-        memcpy(data, vertices.data(), vertices.size() * sizeof(BoxVertex));
-        vb->Unlock();
         IDirect3DIndexBuffer9* ib = nullptr;
-        ASSERT_EQ(device->CreateIndexBuffer(sizeof kBoxFaces, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
-        ib->Lock(0, 0, &data, 0);
-        memcpy(data, kBoxFaces, sizeof kBoxFaces);
-        ib->Unlock();
+        ASSERT_EQ(device->CreateIndexBuffer(UINT(indexCount * sizeof(WORD)), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib,
+                                            nullptr),
+                  D3D_OK);
         vertexBuffers.push_back(vb);
         indexBuffers.push_back(ib);
+        write(vb, vertices.data(), vertices.size() * sizeof(BoxVertex));
+        write(ib, indices, indexCount * sizeof(WORD));
+    }
+    template <typename Buffer>
+    static void write(Buffer* buffer, const void* bytes, size_t size) {
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+        memcpy(data, bytes, size);
+        buffer->Unlock();
+    }
+
+    // One box drawn from memory alone in a frame.
+    Image frameFromMemory(const Box& box, const std::vector<BoxVertex>& vertices, const WORD* faces) {
+        device->SetTransform(D3DTS_WORLD, &box.world);
+        device->SetMaterial(&box.material);
+        beginFrame();
+        EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertices.size()), 12, faces, D3DFMT_INDEX16,
+                                                 vertices.data(), sizeof(BoxVertex)),
+                  D3D_OK);
+        return endFrame();
     }
 
     void drawFromBuffers(const Box& box, size_t buffers) {
@@ -336,22 +355,12 @@ TEST_F(SmallDrawsTest, BoxesLeftPartlyOutMatchTheSameDrawsFromMemory) {
 // after them are drawn as before.
 TEST_F(SmallDrawsTest, DrawsLeftOutWholeLeaveTheRestAsItWas) {
     // A square facing away from the eye (its corners turn clockwise as it sees them).
-    const BoxVertex square[4] = {{-0.1f, -0.1f, 0, 0, 0, -1}, {0.1f, -0.1f, 0, 0, 0, -1}, {-0.1f, 0.1f, 0, 0, 0, -1},
-                                 {0.1f, 0.1f, 0, 0, 0, -1}};
+    const std::vector<BoxVertex> square = {{-0.1f, -0.1f, 0, 0, 0, -1}, {0.1f, -0.1f, 0, 0, 0, -1},
+                                           {-0.1f, 0.1f, 0, 0, 0, -1}, {0.1f, 0.1f, 0, 0, 0, -1}};
     const WORD away[6] = {0, 1, 2, 2, 1, 3};
-    IDirect3DVertexBuffer9* vb = nullptr;
-    IDirect3DIndexBuffer9* ib = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(sizeof square, 0, kBoxFvf, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(sizeof away, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
-    vertexBuffers.push_back(vb);
-    indexBuffers.push_back(ib);
-    void* data = nullptr;
-    vb->Lock(0, 0, &data, 0);
-    memcpy(data, square, sizeof square);
-    vb->Unlock();
-    ib->Lock(0, 0, &data, 0);
-    memcpy(data, away, sizeof away);
-    ib->Unlock();
+    addBuffers(square, away, std::size(away));
+    IDirect3DVertexBuffer9* vb = vertexBuffers[0];
+    IDirect3DIndexBuffer9* ib = indexBuffers[0];
     addBuffers(0.3f);
     const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
 
@@ -381,9 +390,7 @@ TEST_F(SmallDrawsTest, DrawsLeftOutWholeLeaveTheRestAsItWas) {
 TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
     const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
     addBuffers(0.3f);
-    beginFrame();
-    drawFromMemory(box, 0.3f);
-    Image outside = endFrame();
+    Image outside = frameFromMemory(box, boxVertices(0.3f), kBoxFaces);
     beginFrame();
     drawFromBuffers(box, 0);
     EXPECT_EQ(endFrame().pixels, outside.pixels);
@@ -391,41 +398,24 @@ TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
     // Mirrored in x: every triangle now turns the other way.
     std::vector<BoxVertex> mirrored = boxVertices(0.3f);
     for (BoxVertex& v : mirrored) v.x = -v.x, v.nx = -v.nx;
-    void* data = nullptr;
-    ASSERT_EQ(vertexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
-    memcpy(data, mirrored.data(), mirrored.size() * sizeof(BoxVertex));
-    vertexBuffers[0]->Unlock();
-    device->SetTransform(D3DTS_WORLD, &box.world);
-    device->SetMaterial(&box.material);
-    beginFrame();
-    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, kBoxFaces, D3DFMT_INDEX16, mirrored.data(),
-                                             sizeof(BoxVertex)),
-              D3D_OK);
-    Image inside = endFrame();
+    write(vertexBuffers[0], mirrored.data(), mirrored.size() * sizeof(BoxVertex));
+    Image inside = frameFromMemory(box, mirrored, kBoxFaces);
     EXPECT_NE(inside.pixels, outside.pixels);
     beginFrame();
     drawFromBuffers(box, 0);
     EXPECT_EQ(endFrame().pixels, inside.pixels) << "rewritten vertices";
 
     // The same with the indices written again instead: each triangle's last two swapped.
-    ASSERT_EQ(vertexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
     std::vector<BoxVertex> plain = boxVertices(0.3f);
-    memcpy(data, plain.data(), plain.size() * sizeof(BoxVertex));
-    vertexBuffers[0]->Unlock();
-    WORD reversed[36];
-    for (int t = 0; t < 12; ++t)
-        reversed[3 * t] = kBoxFaces[3 * t], reversed[3 * t + 1] = kBoxFaces[3 * t + 2], reversed[3 * t + 2] = kBoxFaces[3 * t + 1];
+    write(vertexBuffers[0], plain.data(), plain.size() * sizeof(BoxVertex));
     beginFrame();
     drawFromBuffers(box, 0);
     EXPECT_EQ(endFrame().pixels, outside.pixels) << "vertices written back";
-    ASSERT_EQ(indexBuffers[0]->Lock(0, 0, &data, 0), D3D_OK);
-    memcpy(data, reversed, sizeof reversed);
-    indexBuffers[0]->Unlock();
-    beginFrame();
-    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, reversed, D3DFMT_INDEX16, plain.data(),
-                                             sizeof(BoxVertex)),
-              D3D_OK);
-    Image reversedExpected = endFrame();
+    WORD reversed[36];
+    for (int t = 0; t < 12; ++t)
+        reversed[3 * t] = kBoxFaces[3 * t], reversed[3 * t + 1] = kBoxFaces[3 * t + 2], reversed[3 * t + 2] = kBoxFaces[3 * t + 1];
+    write(indexBuffers[0], reversed, sizeof reversed);
+    Image reversedExpected = frameFromMemory(box, plain, reversed);
     EXPECT_NE(reversedExpected.pixels, outside.pixels);
     beginFrame();
     drawFromBuffers(box, 0);
