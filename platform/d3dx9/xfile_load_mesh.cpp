@@ -199,6 +199,19 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     if (!*pFilename) return d3dxfile::kInvalidData;
     xfile::MappedFile file;
     if (!file.open(d3dxfile::hostPath(pFilename).c_str())) return d3dxfile::kInvalidData;
-    return d3dxfile::loadMesh(file.data(), file.size(), Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
-                              pNumMaterials, ppMesh);
+    HRESULT hr = d3dxfile::loadMesh(file.data(), file.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
+                                    ppEffectInstances, pNumMaterials, ppMesh);
+    if (SUCCEEDED(hr) && file.cutShort()) {
+        // Another program cut the file short while it was read: what was read is not the file.
+        auto drop = [](auto** object) {
+            if (object && *object) (*object)->Release(), *object = nullptr;
+        };
+        drop(ppMesh);
+        drop(ppAdjacency);
+        drop(ppMaterials);
+        drop(ppEffectInstances);
+        if (pNumMaterials) *pNumMaterials = 0;
+        return d3dxfile::kInvalidData;
+    }
+    return hr;
 }

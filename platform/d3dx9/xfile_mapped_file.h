@@ -1,5 +1,8 @@
 // A file's bytes for one load: mapped read-only, so that the reader works on the page cache
 // itself with no copy and no fresh memory; read into memory where the file cannot be mapped.
+// Should another program cut the file short while it is mapped, the pages past its new end
+// read as zeros instead of ending the process with SIGBUS, and cutShort() tells the reader
+// that what it read is not the file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,8 @@ public:
 
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
+    // Whether the file was cut short under the mapping since it was opened.
+    bool cutShort() const;
 
 private:
     void close();

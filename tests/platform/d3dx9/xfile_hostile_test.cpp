@@ -1,6 +1,11 @@
 // Files that are not X files, or lie about their contents, fail cleanly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "d3dx9/xfile_mapped_file.h"
 #include "d3dx9/xfile_writer.h"
 #include "xfile_test_support.h"
 
@@ -111,6 +116,43 @@ TEST(XFileTruncation, EveryPrefixFailsCleanly) {
             EXPECT_NE(Status::Ok, loadGeometry(cut, out)) << "prefix of " << n << " bytes";
         }
     }
+}
+
+// Another program cuts a file short while it is mapped for a load: the bytes past its
+// new end read as zeros instead of ending the process, and the file says it was cut.
+TEST(XFileMapping, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("murrelin_cut_" + std::to_string(getpid()) + ".x")).string();
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string page(4096, 'x');
+        for (int i = 0; i < 4; ++i) std::fwrite(page.data(), 1, page.size(), f);
+        std::fclose(f);
+    }
+    xfile::MappedFile file;
+    ASSERT_TRUE(file.open(path.c_str()));
+    EXPECT_FALSE(file.cutShort());
+    ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    const volatile uint8_t* bytes = file.data();
+    EXPECT_EQ(bytes[file.size() - 1], 0);
+    EXPECT_EQ(bytes[3 * 4096], 0);
+    EXPECT_EQ(bytes[0], 'x');
+    EXPECT_TRUE(file.cutShort());
+    std::filesystem::remove(path);
+
+    // The next file mapped starts afresh.
+    xfile::MappedFile next;
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("xof 0303txt 0032\n", f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(next.open(path.c_str()));
+    EXPECT_FALSE(next.cutShort());
+    EXPECT_EQ(next.data()[0], 'x');
+    std::filesystem::remove(path);
 }
 
 }  // namespace
