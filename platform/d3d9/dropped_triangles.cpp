@@ -46,8 +46,14 @@ uint32_t indexAt(const BYTE* indices, UINT indexSize, UINT i) {
 }  // namespace
 
 bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices) {
+    // A locked buffer may change at any moment: nothing is kept of it.
     known_ = false;
-    if (shape.vertexStamp == 0 || shape.indexStamp == 0 || shape.vertexCount == 0) return false;
+    if (shape.vertexStamp == 0 || shape.indexStamp == 0) return false;
+    // From here on a draw of the same shape gets the same answer, also when it is no.
+    shape_ = shape;
+    known_ = true;
+    usable_ = false;
+    if (shape.vertexCount == 0) return false;
     std::vector<double> positions(3 * static_cast<size_t>(shape.vertexCount));
     for (int k = 0; k < 3; ++k) low_[k] = high_[k] = 0;
     for (UINT v = 0; v < shape.vertexCount; ++v) {
@@ -89,8 +95,7 @@ bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_
             m[4] = std::max(m[4], det3Size(a, b, c));
         }
     }
-    shape_ = shape;
-    known_ = true;
+    usable_ = true;
     return true;
 }
 
@@ -102,7 +107,7 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
     // window coordinates, D3DCULL_CW those of positive area.
     const int facing = cullMode == D3DCULL_CCW ? -1 : cullMode == D3DCULL_CW ? 1 : 0;
     if ((!facing && !solid) || viewport.Width == 0 || viewport.Height == 0) return false;
-    if (!(known_ && shape_ == shape) && !learn(shape, vertices, available, indices)) return false;
+    if (known_ && shape_ == shape ? !usable_ : !learn(shape, vertices, available, indices)) return false;
 
     // Position (x, y, z, 1) to clip-space x, y, w and z.
     double toClip[4][4];

@@ -54,7 +54,8 @@ private:
     // Of the draw last learnt: the box around its positions and, per triangle, the
     // four 3 x 3 minors of its corners' (x, y, z, 1), then a bound on their terms.
     DrawShape shape_;
-    bool known_ = false;
+    bool known_ = false;   // shape_ was learnt
+    bool usable_ = false;  // and can be culled (positions finite, indices in range)
     double low_[3] = {}, high_[3] = {};
     std::vector<uint32_t> corners_;  // three vertices a triangle
     std::vector<double> minors_;

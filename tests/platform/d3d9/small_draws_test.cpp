@@ -385,6 +385,21 @@ TEST_F(SmallDrawsTest, DrawsLeftOutWholeLeaveTheRestAsItWas) {
     }
 }
 
+// A box with a corner that is not a number is left to GL as it is, draw after draw.
+TEST_F(SmallDrawsTest, ABoxWithACornerNotANumberIsLeftToGl) {
+    std::vector<BoxVertex> broken = boxVertices(0.3f);
+    broken[5].y = std::nanf("");
+    addBuffers(broken, kBoxFaces, std::size(kBoxFaces));
+    const Box box{placement(0, 0, 0, 0.3f), material(1, 1, 1)};
+    Image expected = frameFromMemory(box, broken, kBoxFaces);
+    EXPECT_GT(inkOf(expected), 100u);
+    for (int frame = 0; frame < 2; ++frame) {
+        beginFrame();
+        drawFromBuffers(box, 0);
+        EXPECT_EQ(endFrame().pixels, expected.pixels) << "frame " << frame;
+    }
+}
+
 // A buffer written again is drawn as it now is: turned inside out (its winding
 // reversed), the faces culled before are the ones drawn.
 TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
