@@ -31,27 +31,7 @@ const char* registerPaneClass(HINSTANCE instance, const char* name) {
 
 ImageWindow::ImageWindow(HWND parent, HINSTANCE instanceHandle, int x, int y, int width, int height,
                          const char* paneName)
-    : hwnd(nullptr),
-      parentHwnd(parent),
-      instance(instanceHandle),
-      groupName{},
-      name{},
-      placementName{},
-      placementX(0),
-      placementY(0),
-      placementWidth(0),
-      placementHeight(0),
-      placementReserved(0),
-      activeFlag(0),
-      index(0),
-      mouseDown(0),
-      imageFileName{},
-      zoom(1.0f),
-      owner(nullptr),
-      scrollX(0),
-      scrollY(0),
-      addedPane(0),
-      lists(true) {
+    : parentHwnd(parent), instance(instanceHandle), lists(true) {
     LogLine("beginning of constructor");
     rubberBandActive = 0;
     const char* className = registerPaneClass(instance, paneName);
@@ -78,28 +58,7 @@ ImageWindow::ImageWindow(HWND parent, HINSTANCE instanceHandle, int x, int y, in
     scrollY = 0;
 }
 
-ImageWindow::ImageWindow()
-    : hwnd(nullptr),
-      parentHwnd(nullptr),
-      instance(nullptr),
-      groupName{},
-      name{},
-      placementName{},
-      placementX(0),
-      placementY(0),
-      placementWidth(0),
-      placementHeight(0),
-      placementReserved(0),
-      activeFlag(0),
-      index(0),
-      mouseDown(0),
-      imageFileName{},
-      zoom(1.0f),
-      owner(nullptr),
-      scrollX(0),
-      scrollY(0),
-      addedPane(0),
-      lists(false) {}
+ImageWindow::ImageWindow() : lists(false) {}
 
 void ImageWindow::setImageFileName(const char* text) { CopyStringChars(imageFileName, text, sizeof imageFileName); }
 
