@@ -3,6 +3,7 @@
 // drawn never reaches GL.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "d3d9/gl_api.h"
@@ -44,6 +45,18 @@ private:
 
 // The largest of `count` indices from `first` on.
 uint32_t largestIndexIn(const BYTE* indices, UINT indexSize, UINT first, UINT count);
+
+// Index `i` of indices `indexSize` (2 or 4) bytes wide.
+inline uint32_t indexAt(const BYTE* indices, UINT indexSize, UINT i) {
+    if (indexSize == 4) {
+        uint32_t v;
+        memcpy(&v, indices + 4 * static_cast<size_t>(i), 4);
+        return v;
+    }
+    uint16_t v;
+    memcpy(&v, indices + 2 * static_cast<size_t>(i), 2);
+    return v;
+}
 
 class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
 public:

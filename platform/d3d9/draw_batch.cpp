@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "d3d9/buffer.h"
 #include "d3d9/dropped_triangles.h"
 
 namespace plat::d3d9 {
@@ -28,9 +29,6 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     // The index store only grows, so that adding to it writes each index once.
     if (indexCount_ + indexCount > indices_.size()) indices_.resize(std::max(2 * indices_.size(), indexCount_ + indexCount));
     uint32_t* out = indices_.data() + indexCount_;
-    auto indexAt = [&](UINT i) -> uint32_t {
-        return indexSize == 4 ? reinterpret_cast<const uint32_t*>(indices)[i] : reinterpret_cast<const uint16_t*>(indices)[i];
-    };
     BYTE* room = vertexRoom_ + vertexBytes_;
     if (!dropped) {
         size_t bytes = static_cast<size_t>(vertexCount) * stride;
@@ -39,7 +37,7 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
         memset(room + copied, 0, bytes - copied);
         vertexBytes_ += bytes;
         drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
-        for (UINT i = 0; i < indexCount; ++i) out[i] = first + indexAt(i);
+        for (UINT i = 0; i < indexCount; ++i) out[i] = first + indexAt(indices, indexSize, i);
         indexCount_ += indexCount;
     } else {
         // Only the vertices the kept triangles use, numbered as they first come.
@@ -50,7 +48,7 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
         for (UINT i = 0; i + 3 <= indexCount; i += 3) {
             if (dropped->dropped(i / 3)) continue;
             for (UINT k = i; k < i + 3; ++k) {
-                uint32_t v = indexAt(k);
+                uint32_t v = indexAt(indices, indexSize, k);
                 if (renumbered_[v] == kUnused) {
                     copyVertex(room + static_cast<size_t>(used) * stride, vertices, available,
                                static_cast<size_t>(v) * stride, stride);

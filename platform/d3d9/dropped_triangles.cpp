@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "d3d9/buffer.h"
+
 namespace plat::d3d9 {
 
 namespace {
@@ -31,17 +33,6 @@ double det3Size(const double* a, const double* b, const double* c) {
 
 // The three-element subsets of {0, 1, 2, 3}, in the order both sides of the sum use.
 constexpr int kSubsets[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
-
-uint32_t indexAt(const BYTE* indices, UINT indexSize, UINT i) {
-    if (indexSize == 4) {
-        uint32_t v;
-        memcpy(&v, indices + 4 * static_cast<size_t>(i), 4);
-        return v;
-    }
-    uint16_t v;
-    memcpy(&v, indices + 2 * static_cast<size_t>(i), 2);
-    return v;
-}
 
 }  // namespace
 
