@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,10 +117,17 @@ bool startApplication() {
 
 namespace {
 
+// "first_open_ms" is the first open in the program, before any mesh was made
+// (this benchmark runs first).
 void BM_OpenX50000Vertices(benchmark::State& state) {
+    static double firstOpen = 0.0;
     for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
         if (theApp.OpenMeshX("large.x") != MeshOpenResult::Opened) state.SkipWithError("the file did not open");
+        if (firstOpen == 0.0)
+            firstOpen = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
     }
+    state.counters["first_open_ms"] = firstOpen;
 }
 BENCHMARK(BM_OpenX50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
