@@ -51,6 +51,7 @@ void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
     std::vector<DWORD> twos;
     try {
         ends.reserve(2 * static_cast<size_t>(edges));
+        twos.reserve(static_cast<size_t>(edges));
     } catch (const std::bad_alloc&) {
         ShowErrorBox("Error: Out of Memory");
         return;
@@ -63,12 +64,7 @@ void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
         ends.push_back(snapshot[edge.b]);
     }
     if (ends.empty()) return;
-    try {
-        twos.assign(ends.size() / 2, 2);
-    } catch (const std::bad_alloc&) {
-        ShowErrorBox("Error: Out of Memory");
-        return;
-    }
+    twos.assign(ends.size() / 2, 2);  // within the room reserved
     PolyPolyline(dc, ends.data(), twos.data(), static_cast<DWORD>(twos.size()));
 }
 

@@ -10,11 +10,11 @@ namespace plat::d3d9 {
 
 namespace {
 
-// One vertex of `stride` bytes; the bytes past `available` are zeros.
-void copyVertex(BYTE* to, const BYTE* vertices, size_t available, size_t at, UINT stride) {
-    size_t copied = at < available ? std::min<size_t>(stride, available - at) : 0;
+// `bytes` bytes of the vertices from `at` on; those past `available` are zeros.
+void copyVertexBytes(BYTE* to, const BYTE* vertices, size_t available, size_t at, size_t bytes) {
+    size_t copied = at < available ? std::min(bytes, available - at) : 0;
     memcpy(to, vertices + at, copied);
-    memset(to + copied, 0, stride - copied);
+    memset(to + copied, 0, bytes - copied);
 }
 
 }  // namespace
@@ -31,10 +31,8 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
     uint32_t* out = indices_.data() + indexCount_;
     BYTE* room = vertexRoom_ + vertexBytes_;
     if (!dropped) {
-        size_t bytes = static_cast<size_t>(vertexCount) * stride;
-        size_t copied = std::min(bytes, available);
-        memcpy(room, vertices, copied);
-        memset(room + copied, 0, bytes - copied);
+        const size_t bytes = static_cast<size_t>(vertexCount) * stride;
+        copyVertexBytes(room, vertices, available, 0, bytes);
         vertexBytes_ += bytes;
         drawIndices_.insert(drawIndices_.end(), vertexCount, draw);
         for (UINT i = 0; i < indexCount; ++i) out[i] = first + indexAt(indices, indexSize, i);
@@ -50,8 +48,8 @@ void DrawBatch::add(GLenum mode, UINT stride, const BYTE* vertices, size_t avail
             for (UINT k = i; k < i + 3; ++k) {
                 uint32_t v = indexAt(indices, indexSize, k);
                 if (renumbered_[v] == kUnused) {
-                    copyVertex(room + static_cast<size_t>(used) * stride, vertices, available,
-                               static_cast<size_t>(v) * stride, stride);
+                    copyVertexBytes(room + static_cast<size_t>(used) * stride, vertices, available,
+                                    static_cast<size_t>(v) * stride, stride);
                     renumbered_[v] = used++;
                 }
                 out[written++] = first + renumbered_[v];
