@@ -6,6 +6,7 @@
 #include "mesh_access.h"
 #include "mesh_topology.h"
 #include "optimize_plan.h"
+#include "out_of_memory.h"
 
 namespace d3dx {
 
@@ -132,8 +133,10 @@ HRESULT STDMETHODCALLTYPE Mesh::Optimize(DWORD Flags, const DWORD* pAdjacencyIn,
     DWORD meshOptions = Flags & ~kOptimizeFlags & ~(DWORD)D3DXMESH_32BIT;
     DWORD options = meshOptions ? meshOptions | (options_ & D3DXMESH_32BIT) : options_;
     Mesh* result = nullptr;
-    HRESULT hr = optimizeInto(Flags & kOptimizeFlags, options, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap,
-                              &result);
+    HRESULT hr = outOfMemoryAsResult([&] {
+        return optimizeInto(Flags & kOptimizeFlags, options, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap,
+                            &result);
+    });
     *ppOptMesh = result;
     return hr;
 }
@@ -141,8 +144,10 @@ HRESULT STDMETHODCALLTYPE Mesh::Optimize(DWORD Flags, const DWORD* pAdjacencyIn,
 HRESULT STDMETHODCALLTYPE Mesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut,
                                                 DWORD* pFaceRemap, LPD3DXBUFFER* ppVertexRemap) {
     Mesh* result = nullptr;
-    HRESULT hr = optimizeInto(Flags & kOptimizeFlags, options_, pAdjacencyIn, pAdjacencyOut, pFaceRemap,
-                              ppVertexRemap, &result);
+    HRESULT hr = outOfMemoryAsResult([&] {
+        return optimizeInto(Flags & kOptimizeFlags, options_, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap,
+                            &result);
+    });
     if (FAILED(hr)) return hr;
     adopt(*result);
     result->Release();

@@ -2,13 +2,15 @@
 #include <string.h>
 
 #include "mesh_access.h"
+#include "out_of_memory.h"
 #include "vertex_format.h"
 #include "vertex_normals.h"
 
 // With adjacency, vertices that meet across adjacent faces (their point representatives)
 // share one normal; without it, each vertex sums only the faces that name it.
-HRESULT WINAPI D3DXComputeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
-    if (!pMesh) return D3DERR_INVALIDCALL;
+namespace {
+
+HRESULT computeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
     HRESULT hr = pMesh->GetDeclaration(declaration);
     if (FAILED(hr)) return hr;
@@ -32,4 +34,11 @@ HRESULT WINAPI D3DXComputeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency)
     for (DWORD v = 0; v < vertexCount; ++v)
         memcpy(lock.data() + (size_t)v * stride + normal->Offset, &normals[v], sizeof(D3DXVECTOR3));
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXComputeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
+    if (!pMesh) return D3DERR_INVALIDCALL;
+    return d3dx::outOfMemoryAsResult([&] { return computeNormals(pMesh, pAdjacency); });
 }

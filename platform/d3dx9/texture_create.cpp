@@ -6,6 +6,7 @@
 
 #include "d3dx9tex.h"
 #include "image_decode.h"
+#include "out_of_memory.h"
 #include "texture_file.h"
 #include "texture_image_info.h"
 #include "texture_pixels.h"
@@ -79,6 +80,11 @@ HRESULT fillLevels(IDirect3DTexture9* tex, const image::Image& base, D3DFORMAT f
     return S_OK;
 }
 
+// The texture exists by then: running out of memory is a failure that releases it.
+HRESULT fillLevelsOrOutOfMemory(IDirect3DTexture9* tex, const image::Image& base, D3DFORMAT format, DWORD mipFilter) {
+    return d3dx::outOfMemoryAsResult([&] { return fillLevels(tex, base, format, mipFilter); });
+}
+
 }  // namespace
 
 HRESULT createTexture(IDirect3DDevice9* device, const uint8_t* data, size_t size, UINT width, UINT height,
@@ -118,11 +124,11 @@ HRESULT createTexture(IDirect3DDevice9* device, const uint8_t* data, size_t size
     HRESULT hr = device->CreateTexture(w, h, levels, usage, texFormat, pool, &tex, nullptr);
     if (FAILED(hr)) return hr;
     if (!staged) {
-        hr = fillLevels(tex, base, texFormat, mipFilter);
+        hr = fillLevelsOrOutOfMemory(tex, base, texFormat, mipFilter);
     } else {
         IDirect3DTexture9* staging = nullptr;
         hr = device->CreateTexture(w, h, levels, 0, texFormat, D3DPOOL_SYSTEMMEM, &staging, nullptr);
-        if (SUCCEEDED(hr)) hr = fillLevels(staging, base, texFormat, mipFilter);
+        if (SUCCEEDED(hr)) hr = fillLevelsOrOutOfMemory(staging, base, texFormat, mipFilter);
         if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, tex);
         if (staging) staging->Release();
     }
@@ -142,8 +148,10 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
                                                    D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                                    LPDIRECT3DTEXTURE9* ppTexture) {
     (void)pPalette;
-    return d3dxfile::createTexture(pDevice, static_cast<const uint8_t*>(pSrcData), SrcDataSize, Width, Height, MipLevels,
-                                   Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, ppTexture);
+    return d3dx::outOfMemoryAsResult([&] {
+        return d3dxfile::createTexture(pDevice, static_cast<const uint8_t*>(pSrcData), SrcDataSize, Width, Height,
+                                       MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, ppTexture);
+    });
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
@@ -161,6 +169,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pS
     *ppTexture = nullptr;
     std::vector<uint8_t> bytes;
     if (!d3dxfile::readFileBytes(pSrcFile, bytes) || bytes.empty()) return d3dxfile::kInvalidData;
+    if (bytes.size() > UINT(-1)) return E_OUTOFMEMORY;  // more than the in-memory call's size can say
     return D3DXCreateTextureFromFileInMemoryEx(pDevice, bytes.data(), UINT(bytes.size()), Width, Height, MipLevels,
                                                Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
                                                ppTexture);

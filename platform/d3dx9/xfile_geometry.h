@@ -3,7 +3,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xfile {
@@ -17,13 +20,41 @@ enum class Status {
     OutOfMemory,
 };
 
+// A text that copies of a record share: a material a file refers to a thousand times
+// holds its texture name once.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    SharedText(const char* text) : SharedText(std::string(text)) {}
+
+    const std::string& str() const { return text_ ? *text_ : empty(); }
+    operator const std::string&() const { return str(); }
+    size_t size() const { return str().size(); }
+    const char* c_str() const { return str().c_str(); }
+    // The same for every copy of one text, different for texts made apart.
+    const void* identity() const { return text_.get(); }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
+    friend bool operator==(const char* a, const SharedText& b) { return b.str() == a; }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.str(); }
+
+private:
+    static const std::string& empty() {
+        static const std::string none;
+        return none;
+    }
+    std::shared_ptr<const std::string> text_;
+};
+
 struct Material {
     float faceColor[4] = {1, 1, 1, 1};  // r, g, b, a
     float power = 0;
     float specular[3] = {0, 0, 0};
     float emissive[3] = {0, 0, 0};
     bool hasTexture = false;
-    std::string textureFilename;
+    SharedText textureFilename;
 };
 
 // One element of extra per-vertex data (DeclData, FVFData): D3DDECLTYPE, METHOD, USAGE, index.

@@ -1,10 +1,12 @@
 // D3DXLoadMeshFromX: an X file's meshes as one ID3DXMesh with its adjacency, its
 // materials (texture names copied into the same buffer) and empty effect instances.
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "d3dx9.h"
+#include "out_of_memory.h"
 #include "texture_file.h"
 #include "xfile_mapped_file.h"
 #include "xfile_reader.h"
@@ -44,6 +46,7 @@ std::vector<D3DVERTEXELEMENT9> declarationOf(const xfile::Geometry& g, WORD& str
 }
 
 HRESULT createMesh(const xfile::Geometry& g, DWORD options, IDirect3DDevice9* device, ID3DXMesh** out) {
+    if (g.vertexCount() > 0xFFFFFFFFu || g.triangleCount() > 0xFFFFFFFFu) return E_OUTOFMEMORY;
     DWORD nv = DWORD(g.vertexCount()), nt = DWORD(g.triangleCount());
     if (nv > 0xFFFF && !(options & D3DXMESH_32BIT)) {
         // 32-bit indices are used when needed, if the device can draw them
@@ -111,11 +114,20 @@ HRESULT adjacencyOf(ID3DXMesh* mesh, xfile::Geometry& g, uint32_t* adjacency) {
 
 D3DCOLORVALUE colour(const float* c, float alpha) { return D3DCOLORVALUE{c[0], c[1], c[2], alpha}; }
 
+// A buffer's size, counted in 64 bits: what a DWORD cannot hold is more than the buffer can be.
+HRESULT createBuffer(uint64_t bytes, ID3DXBuffer** out) {
+    if (bytes > 0xFFFFFFFFu) return E_OUTOFMEMORY;
+    return D3DXCreateBuffer(DWORD(bytes), out);
+}
+
+// Materials that share one texture name (references to one material) point at one copy of it.
 HRESULT materialsBuffer(const std::vector<xfile::Material>& list, ID3DXBuffer** out) {
-    size_t bytes = list.size() * sizeof(D3DXMATERIAL);
+    std::unordered_map<const void*, size_t> nameOffset;  // from the names' start
+    uint64_t nameBytes = 0;
     for (const xfile::Material& m : list)
-        if (m.hasTexture) bytes += m.textureFilename.size() + 1;
-    HRESULT hr = D3DXCreateBuffer(DWORD(bytes), out);
+        if (m.hasTexture && nameOffset.emplace(m.textureFilename.identity(), nameBytes).second)
+            nameBytes += uint64_t(m.textureFilename.size()) + 1;
+    HRESULT hr = createBuffer(uint64_t(list.size()) * sizeof(D3DXMATERIAL) + nameBytes, out);
     if (FAILED(hr)) return hr;
     auto* materials = static_cast<D3DXMATERIAL*>((*out)->GetBufferPointer());
     char* names = reinterpret_cast<char*>(materials + list.size());
@@ -129,9 +141,9 @@ HRESULT materialsBuffer(const std::vector<xfile::Material>& list, ID3DXBuffer** 
         d.Power = m.power;
         materials[i].pTextureFilename = nullptr;
         if (m.hasTexture) {
-            std::memcpy(names, m.textureFilename.c_str(), m.textureFilename.size() + 1);
-            materials[i].pTextureFilename = names;
-            names += m.textureFilename.size() + 1;
+            char* name = names + nameOffset[m.textureFilename.identity()];
+            std::memcpy(name, m.textureFilename.c_str(), m.textureFilename.size() + 1);
+            materials[i].pTextureFilename = name;
         }
     }
     return S_OK;
@@ -142,6 +154,13 @@ void release(T*& p) {
     if (p) p->Release();
     p = nullptr;
 }
+
+// What a load gives out, released unless handed over whole.
+struct LoadedObjects {
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer *adjacency = nullptr, *materials = nullptr, *effects = nullptr;
+    ~LoadedObjects() { release(mesh), release(adjacency), release(materials), release(effects); }
+};
 
 }  // namespace
 }  // namespace d3dxfile
@@ -158,24 +177,21 @@ HRESULT loadMesh(const uint8_t* bytes, size_t size, DWORD options, IDirect3DDevi
     if (FAILED(hr)) return hr;
     scene = xfile::Scene();
 
-    ID3DXMesh* mesh = nullptr;
-    ID3DXBuffer *adjacency = nullptr, *materials = nullptr, *effects = nullptr;
-    hr = createMesh(g, options, device, &mesh);
+    LoadedObjects o;
+    hr = createMesh(g, options, device, &o.mesh);
     if (SUCCEEDED(hr) && ppAdjacency) {
-        hr = D3DXCreateBuffer(DWORD(g.triangleCount() * 3 * 4), &adjacency);
-        if (SUCCEEDED(hr)) hr = adjacencyOf(mesh, g, static_cast<uint32_t*>(adjacency->GetBufferPointer()));
+        hr = createBuffer(uint64_t(g.triangleCount()) * 3 * 4, &o.adjacency);
+        if (SUCCEEDED(hr)) hr = adjacencyOf(o.mesh, g, static_cast<uint32_t*>(o.adjacency->GetBufferPointer()));
     }
-    if (SUCCEEDED(hr) && ppMaterials) hr = materialsBuffer(g.materials, &materials);
-    if (SUCCEEDED(hr) && ppEffectInstances) hr = D3DXCreateBuffer(DWORD(g.materials.size() * sizeof(D3DXEFFECTINSTANCE)), &effects);
-    if (FAILED(hr)) {
-        release(mesh), release(adjacency), release(materials), release(effects);
-        return hr;
-    }
-    if (ppAdjacency) *ppAdjacency = adjacency;
-    if (ppMaterials) *ppMaterials = materials;
-    if (ppEffectInstances) *ppEffectInstances = effects;
+    if (SUCCEEDED(hr) && ppMaterials) hr = materialsBuffer(g.materials, &o.materials);
+    if (SUCCEEDED(hr) && ppEffectInstances)
+        hr = createBuffer(uint64_t(g.materials.size()) * sizeof(D3DXEFFECTINSTANCE), &o.effects);
+    if (FAILED(hr)) return hr;
+    if (ppAdjacency) *ppAdjacency = std::exchange(o.adjacency, nullptr);
+    if (ppMaterials) *ppMaterials = std::exchange(o.materials, nullptr);
+    if (ppEffectInstances) *ppEffectInstances = std::exchange(o.effects, nullptr);
     if (pNumMaterials) *pNumMaterials = DWORD(g.materials.size());
-    *ppMesh = mesh;
+    *ppMesh = std::exchange(o.mesh, nullptr);
     return S_OK;
 }
 
@@ -187,8 +203,10 @@ HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWO
                                          LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh) {
     if (!Memory || !ppMesh) return d3dxfile::kInvalidCall;
     *ppMesh = nullptr;
-    return d3dxfile::loadMesh(static_cast<const uint8_t*>(Memory), SizeOfMemory, Options, pD3DDevice, ppAdjacency,
-                              ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
+    return d3dx::outOfMemoryAsResult([&] {
+        return d3dxfile::loadMesh(static_cast<const uint8_t*>(Memory), SizeOfMemory, Options, pD3DDevice, ppAdjacency,
+                                  ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
+    });
 }
 
 HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
@@ -199,8 +217,10 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     if (!*pFilename) return d3dxfile::kInvalidData;
     xfile::MappedFile file;
     if (!file.open(d3dxfile::hostPath(pFilename).c_str())) return d3dxfile::kInvalidData;
-    HRESULT hr = d3dxfile::loadMesh(file.data(), file.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
-                                    ppEffectInstances, pNumMaterials, ppMesh);
+    HRESULT hr = d3dx::outOfMemoryAsResult([&] {
+        return d3dxfile::loadMesh(file.data(), file.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
+                                  ppEffectInstances, pNumMaterials, ppMesh);
+    });
     if (SUCCEEDED(hr) && file.cutShort()) {
         // Another program cut the file short while it was read: what was read is not the file.
         auto drop = [](auto** object) {

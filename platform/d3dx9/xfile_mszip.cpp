@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "xfile_binary_format.h"
@@ -54,7 +55,13 @@ private:
 
 }  // namespace
 
-bool msZipDecompress(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+size_t msZipInflateLimit(size_t compressedSize) {
+    constexpr size_t kRatio = 32, kSmallBody = size_t(16) << 20;
+    if (compressedSize > SIZE_MAX / kRatio) return SIZE_MAX;
+    return std::max(kSmallBody, compressedSize * kRatio);
+}
+
+bool msZipDecompress(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t limit) {
     out.clear();
     if (size < 4) return false;
     uint32_t total = le32(data);
@@ -68,7 +75,7 @@ bool msZipDecompress(const uint8_t* data, size_t size, std::vector<uint8_t>& out
         if (plain == 0 || plain > kMsZipBlockLimit || packed < 3 || packed > size - pos) return false;
         if (data[pos] != 'C' || data[pos + 1] != 'K') return false;
         // the declared total bounds the output, header included or not
-        if (out.size() + plain > total) return false;
+        if (out.size() + plain > total || out.size() + plain > limit) return false;
         if (!inflater.block(data + pos + 2, packed - 2, plain, out)) return false;
         pos += packed;
     }

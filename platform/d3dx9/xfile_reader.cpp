@@ -201,6 +201,7 @@ private:
             uint32_t corners;
             if (!count(corners, 1)) return false;
             size_t first = m.faceIndices.size();
+            if (first + corners > 0xFFFFFFFFu) return false;  // faceStarts holds 32-bit offsets
             m.faceIndices.resize(first + corners);
             uint32_t* indices = m.faceIndices.data() + first;
             if (!t_.readDwords(indices, corners)) return false;
@@ -322,7 +323,7 @@ private:
                 t_.skipSeparators();
                 if (!t_.readString(file)) return false;
                 mat.hasTexture = true;
-                mat.textureFilename = file;
+                mat.textureFilename = std::move(file);
                 return endOfLeaf();
             },
             [&](const std::string& n) { return ignoreReference(n); });
@@ -469,7 +470,7 @@ Status readScene(const uint8_t* data, size_t size, Scene& out) {
         text = data[8] == 't';
     } else if (headerField(data + 8, "tzip") || headerField(data + 8, "bzip")) {
         text = data[8] == 't';
-        if (!msZipDecompress(body, bodySize, inflated)) return Status::InvalidData;
+        if (!msZipDecompress(body, bodySize, inflated, msZipInflateLimit(bodySize))) return Status::InvalidData;
         body = inflated.data();
         bodySize = inflated.size();
     } else {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "d3dx9.h"
+#include "xfile_test_support.h"
 
 namespace {
 
@@ -178,6 +179,26 @@ TEST(D3DXLoadMeshFromX, AdjacencyIsTheMeshsOwnForEitherIndexSize) {
         EXPECT_EQ((std::vector<DWORD>{0, DWORD(2 * (c.columns - 1)), 2}), std::vector<DWORD>(&loaded[3], &loaded[6]));
         remove(path.c_str());
     }
+}
+
+// A long texture name that the material list refers to thousands of times: copied once
+// per reference the names would need more than four gigabytes, more than a buffer's
+// DWORD size holds. The materials share one copy of the name.
+TEST(D3DXLoadMeshFromX, MaterialsReferringToOneMaterialShareOneCopyOfItsTextureName) {
+    const size_t kNameLength = 1000000, kReferences = 4295;
+    const std::string file = manyReferencesToOneLongName(kNameLength, kReferences);
+    Loaded l;
+    l.hr = D3DXLoadMeshFromXInMemory(file.data(), DWORD(file.size()), D3DXMESH_SYSTEMMEM, nullptr, &l.adjacency,
+                                     &l.materials, nullptr, &l.materialCount, &l.mesh);
+    ASSERT_EQ(S_OK, l.hr);
+    ASSERT_EQ(kReferences, l.materialCount);
+    EXPECT_LE(l.materials->GetBufferSize(), kReferences * sizeof(D3DXMATERIAL) + kNameLength + 1);
+    const char* name = l.material(0)->pTextureFilename;
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(kNameLength, strlen(name));
+    const char* bufferEnd = static_cast<const char*>(l.materials->GetBufferPointer()) + l.materials->GetBufferSize();
+    EXPECT_EQ(bufferEnd, name + kNameLength + 1) << "the name lies inside the buffer";
+    for (DWORD i = 0; i < l.materialCount; ++i) ASSERT_EQ(name, l.material(i)->pTextureFilename) << "material " << i;
 }
 
 struct FailureCase {

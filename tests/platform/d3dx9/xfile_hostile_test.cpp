@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "d3dx9/xfile_mapped_file.h"
+#include "d3dx9/xfile_mszip.h"
 #include "d3dx9/xfile_writer.h"
 #include "xfile_test_support.h"
 
@@ -153,6 +154,60 @@ TEST(XFileMapping, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
     EXPECT_FALSE(next.cutShort());
     EXPECT_EQ(next.data()[0], 'x');
     std::filesystem::remove(path);
+}
+
+// A material referred to thousands of times is one material: its texture name is held
+// once, however often the list names it.
+TEST(XFileReferences, AMaterialReferredToManyTimesHoldsItsTextureNameOnce) {
+    const size_t kNameLength = 1000000, kReferences = 4295;
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText(manyReferencesToOneLongName(kNameLength, kReferences), g));
+    ASSERT_EQ(kReferences, g.materials.size());
+    EXPECT_EQ(kNameLength, g.materials[0].textureFilename.size());
+    for (size_t i = 0; i < g.materials.size(); ++i) {
+        ASSERT_TRUE(g.materials[i].hasTexture) << "material " << i;
+        ASSERT_EQ(g.materials[0].textureFilename.identity(), g.materials[i].textureFilename.identity()) << "material " << i;
+    }
+}
+
+std::vector<uint8_t> compressed(const std::string& body) {
+    std::vector<uint8_t> packed;
+    EXPECT_TRUE(xfile::msZipCompress(reinterpret_cast<const uint8_t*>(body.data()), body.size(), packed));
+    return packed;
+}
+
+std::string compressedTextFile(const std::string& body) {
+    std::vector<uint8_t> packed = compressed(body);
+    return "xof 0303tzip0032" + std::string(packed.begin(), packed.end());
+}
+
+// Inflation stops at its limit: what was inflated so far is all that is held.
+TEST(XFileCompression, InflationStopsAtTheLimit) {
+    const std::string body(1 << 20, ' ');
+    const std::vector<uint8_t> packed = compressed(body);
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(xfile::msZipDecompress(packed.data(), packed.size(), out, 64 << 10));
+    EXPECT_LE(out.size(), size_t(64 << 10));
+    EXPECT_TRUE(xfile::msZipDecompress(packed.data(), packed.size(), out, body.size()));
+    EXPECT_EQ(body.size(), out.size());
+}
+
+// A small compressed file whose body inflates far beyond anything a real X file
+// compresses to is refused, whatever total it declares; the same body stored plain
+// is a mesh, and a compressed file that inflates as real ones do loads.
+TEST(XFileCompression, ABodyInflatingFarBeyondItsCompressedSizeIsRefused) {
+    const std::string mesh = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+    const std::string padded = mesh + std::string(size_t(20) << 20, ' ');
+    Geometry g;
+    ASSERT_EQ(Status::Ok, loadText("xof 0303txt 0032" + padded, g));
+
+    std::string bomb = compressedTextFile(padded);
+    ASSERT_LT(bomb.size(), size_t(1) << 20);
+    EXPECT_EQ(Status::InvalidData, loadText(bomb, g)) << "the declared size";
+    bomb.replace(16, 4, "\xff\xff\xff\xff");
+    EXPECT_EQ(Status::InvalidData, loadText(bomb, g)) << "four gigabytes declared";
+
+    EXPECT_EQ(Status::Ok, loadText(compressedTextFile(mesh + std::string(1 << 20, ' ')), g));
 }
 
 }  // namespace
