@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "AppDialogs.h"
 #include "Diagnostics.h"
@@ -58,11 +59,16 @@ void CMyD3DApplication::OpenMeshFileCommand() {
     // A .3ds model and the texture it names are read from the previous folder,
     // a .x mesh and its textures from the mesh's own.
     MeshOpenResult result = MeshOpenResult::Opened;
-    if (model3ds) result = Open3dsFile(chosen);
-    CopyStringChars(initialDirectory, chosen, sizeof(initialDirectory));
-    CutToFolder(initialDirectory);
-    SetCurrentDirectoryA(initialDirectory);
-    if (!model3ds) result = OpenMeshX(chosen);
+    // A file that needs more memory than there is cannot be opened, like any other.
+    try {
+        if (model3ds) result = Open3dsFile(chosen);
+        CopyStringChars(initialDirectory, chosen, sizeof(initialDirectory));
+        CutToFolder(initialDirectory);
+        SetCurrentDirectoryA(initialDirectory);
+        if (!model3ds) result = OpenMeshX(chosen);
+    } catch (const std::bad_alloc&) {
+        result = MeshOpenResult::Unreadable;
+    }
 
     switch (result) {
         case MeshOpenResult::Opened:

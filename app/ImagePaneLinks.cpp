@@ -22,12 +22,13 @@ bool CMyD3DApplication::ImageSizeOfPane(float* width, float* height) const {
     return *width > 0.0f && *height > 0.0f;
 }
 
-void CMyD3DApplication::ShowImageOfMaterial(const char* name) {
+bool CMyD3DApplication::ShowImageOfMaterial(const char* name) {
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
-    if (!pane) return;
-    pane->getBitmap()->loadImageFile(pane->getHwnd(), name, 0);
+    if (!pane) return false;
+    const bool shown = pane->getBitmap()->loadNamedImage(pane->getHwnd(), name);
     ShowNewImage(pane);
     SendMessageA(pane->getHwnd(), WM_SIZE, 0, 0);
+    return shown;
 }
 
 void CMyD3DApplication::ShowNewImage(ImageWindow* pane) {

@@ -108,6 +108,7 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         mesh->Release();
         return E_OUTOFMEMORY;
     }
+    const char* shownName = nullptr;  // the image the pane shows from an earlier material
     for (DWORD i = 0; i < count; ++i) {
         // The file's own colours are saved again; the view draws in grey.
         meshMaterials[i].MatD3D = fileMaterials[i].MatD3D;
@@ -116,7 +117,8 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         if (name && name[0]) {
             SetMaterialTexture(i, name);
             textureFileName.set(name);
-            ShowImageOfMaterial(name);
+            // The image the pane shows already is not read again.
+            if (!shownName || std::strcmp(shownName, name) != 0) shownName = ShowImageOfMaterial(name) ? name : nullptr;
         }
     }
 

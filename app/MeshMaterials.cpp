@@ -70,11 +70,25 @@ void CMyD3DApplication::SetMaterialTexture(DWORD i, const char* name) {
     delete[] meshMaterials[i].pTextureFilename;
     meshMaterials[i].pTextureFilename = CopyTextureName(name);
     releaseAndClear(textures[i]);
-    if (meshMaterials[i].pTextureFilename && FAILED(LoadTexture(device, meshMaterials[i].pTextureFilename, &textures[i])))
-        textures[i] = nullptr;
+    const char* kept = meshMaterials[i].pTextureFilename;
+    if (!kept) return;
+    // An image is read once however many materials name it: they share its texture
+    // (or its failure), one reference each.
+    const auto earlier = materialOfTextureName.find(kept);
+    const char* earlierName = earlier != materialOfTextureName.end() && earlier->second != i
+                                  ? meshMaterials[earlier->second].pTextureFilename
+                                  : nullptr;
+    if (earlierName && std::strcmp(earlierName, kept) == 0) {
+        textures[i] = textures[earlier->second];
+        if (textures[i]) textures[i]->AddRef();
+        return;
+    }
+    materialOfTextureName[kept] = i;
+    if (FAILED(LoadTexture(device, kept, &textures[i]))) textures[i] = nullptr;
 }
 
 void CMyD3DApplication::FreeMaterialArrays() {
+    materialOfTextureName.clear();
     if (textures) {
         for (DWORD i = 0; i < materialCount; ++i) releaseAndClear(textures[i]);
     }

@@ -5,6 +5,9 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "D3DApplication.h"
 #include "MeshOpenResult.h"
 #include "MeshSlot.h"
@@ -99,6 +102,9 @@ public:
     DWORD materialCount;
     DWORD markerMaterialCount;
     IDirect3DTexture9** textures;
+    // Per texture name, the first material given it since the arrays were made:
+    // later materials naming the same file share its texture.
+    std::unordered_map<std::string, DWORD> materialOfTextureName;
     IDirect3DTexture9** markerTextures;
     D3DMATERIAL9* materials;
     D3DMATERIAL9* markerMaterials;
@@ -145,7 +151,8 @@ private:
     HRESULT AllocateMaterialArrays(DWORD count);
     void SetMaterialTexture(DWORD i, const char* name);
     void FreeMaterialArrays();
-    void ShowImageOfMaterial(const char* name);
+    // True when the pane shows the named image afterwards.
+    bool ShowImageOfMaterial(const char* name);
     // Scroll bars made for the pane's new image, at the start position.
     void ShowNewImage(ImageWindow* pane);
     void CloseImageOfMesh();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "Model3dsFile.h"
 
@@ -74,12 +75,23 @@ void Model3dsFile::joinMeshParts() {
         return;
     }
 
+    // The record keeps its arrays until all of the new ones are had.
+    float* vertices = anyVertexList ? new (std::nothrow) float[3 * vertexTotal] : nullptr;
+    uint32_t* faces = anyFaceList ? new (std::nothrow) uint32_t[3 * faceTotal] : nullptr;
+    float* uvs = keepUvs ? new (std::nothrow) float[2 * uvTotal] : nullptr;
+    if ((anyVertexList && !vertices) || (anyFaceList && !faces) || (keepUvs && !uvs)) {
+        delete[] vertices;
+        delete[] faces;
+        delete[] uvs;
+        noteDamage();
+        return;
+    }
     delete[] object.vertices;
     delete[] object.faces;
     delete[] object.uvs;
-    object.vertices = anyVertexList ? new float[3 * vertexTotal] : nullptr;
-    object.faces = anyFaceList ? new uint32_t[3 * faceTotal] : nullptr;
-    object.uvs = keepUvs ? new float[2 * uvTotal] : nullptr;
+    object.vertices = vertices;
+    object.faces = faces;
+    object.uvs = uvs;
     object.vertexCount = static_cast<int32_t>(vertexTotal);
     object.faceCount = static_cast<int32_t>(faceTotal);
     object.uvCount = keepUvs ? static_cast<int32_t>(uvTotal) : 0;

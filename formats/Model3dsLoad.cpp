@@ -63,8 +63,13 @@ int Model3dsFile::loadBytes(const unsigned char* bytes, size_t size) {
     seekTo(0);
     if (readTracedId() == 0x4D4D) {
         seekTo(2);
-        readMain(size_);
-        joinMeshParts();
+        // A model that needs more memory than there is loads as far as it went: damaged.
+        try {
+            readMain(size_);
+            joinMeshParts();
+        } catch (const std::bad_alloc&) {
+            noteDamage();
+        }
     } else {
         noteDamage();
     }

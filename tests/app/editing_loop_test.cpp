@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include <zlib.h>
+
 #include "FileNameRules.h"
 #include "ImageGroup.h"
 #include "ProcessOptions.h"
@@ -51,6 +53,39 @@ std::vector<uint32_t> wholeView() {
     for (int y = 0; y < client.bottom; y += 5)
         for (int x = 0; x < client.right; x += 5) pixels.push_back(testsupport::clientPixel(view(), x, y));
     return pixels;
+}
+
+std::string littleEndian(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+    return out;
+}
+
+// One block of a compressed .x body: its sizes, "CK" and the raw deflate data.
+std::string msZipBlock(const std::string& plain) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&z, static_cast<uLong>(plain.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(&packed[0]);
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(packed.size() - z.avail_out);
+    deflateEnd(&z);
+    return littleEndian(static_cast<uint32_t>(plain.size()), 2) + littleEndian(static_cast<uint32_t>(packed.size() + 2), 2) +
+           "CK" + packed;
+}
+
+// A compressed .x file of some kilobytes: a triangle, then blank blocks that inflate
+// to many megabytes, four gigabytes declared.
+std::string inflatingXFile(int blocks) {
+    const std::string triangle = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+    std::string file = "xof 0303tzip0032" + littleEndian(0xFFFFFFFFu, 4) +
+                       msZipBlock(triangle + std::string(32768 - triangle.size(), ' '));
+    const std::string blank = msZipBlock(std::string(32768, ' '));
+    for (int i = 1; i < blocks; ++i) file += blank;
+    return file;
 }
 
 class EditingLoop : public ProgramTest {
@@ -459,6 +494,7 @@ TEST_F(EditingLoop, FilesThatCannotBeReadAreRefusedWithABoxAndNothingIsLost) {
         truncateFile(path("cut.3ds"), fileBytes(path("cut.3ds")).size() / 2);
         const unsigned char empty[6] = {0x4D, 0x4D, 6, 0, 0, 0};
         std::ofstream(path("empty.3ds"), std::ios::binary).write(reinterpret_cast<const char*>(empty), 6);
+        std::ofstream(path("inflating.x"), std::ios::binary) << inflatingXFile(2048);
     }));
     steps.push_back(dragPoint({128, 320}, {140, 300}));
     Kept* kept = new Kept();
@@ -468,6 +504,7 @@ TEST_F(EditingLoop, FilesThatCannotBeReadAreRefusedWithABoxAndNothingIsLost) {
         const char* box;
     } refused[] = {{"cut.x", "Error: Could not open file"},
                    {"text.x", "Error: Could not open file"},
+                   {"inflating.x", "Error: Could not open file"},
                    {"cut.3ds", "Error: Could not open file"},
                    {"empty.3ds", "Error file is empty"}};
     for (const auto& r : refused) {

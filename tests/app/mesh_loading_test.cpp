@@ -142,6 +142,43 @@ TEST_F(AppTest, PointKStaysTheCoordinateOfVertexKWhenMaterialsInterleave) {
     }
 }
 
+namespace {
+
+// References the view holds to a texture: the materials that share it.
+ULONG referencesOf(IDirect3DTexture9* texture) {
+    texture->AddRef();
+    return texture->Release();
+}
+
+}  // namespace
+
+// An image named by several materials is read once per open: they share its texture,
+// one reference each, whether the file or Open Bitmap names it.
+TEST_F(AppTest, MaterialsNamingOneImageShareOneTexture) {
+    const std::string tiles = writeBitmap("tiles.bmp", 64, 64), bricks = writeBitmap("bricks.bmp", 32, 32);
+    TestMesh mesh = triangleMesh({0, 0, 1, 0, 0, 1}, tiles);
+    mesh.textures = {tiles, tiles, bricks, "", tiles, bricks, tiles, tiles};
+    const DWORD firstNaming[] = {0, 0, 2, 3, 0, 2, 0, 0};
+    const std::string file = scratch("shared.x");
+    ASSERT_EQ(S_OK, writeMeshX(theApp.device, file, mesh));
+    ASSERT_EQ(MeshOpenResult::Opened, theApp.OpenMeshX(file.c_str()));
+    ASSERT_EQ(8u, theApp.materialCount);
+    for (DWORD i = 0; i < 8; ++i) {
+        EXPECT_EQ(theApp.textures[firstNaming[i]], theApp.textures[i]) << "material " << i;
+        EXPECT_EQ(mesh.textures[i].empty(), theApp.textures[i] == nullptr) << "material " << i;
+    }
+    ASSERT_NE(theApp.textures[0], theApp.textures[2]);
+    EXPECT_EQ(5u, referencesOf(theApp.textures[0]));
+    EXPECT_EQ(2u, referencesOf(theApp.textures[2]));
+    EXPECT_EQ(64, imageWidth()) << "the pane shows the last material's image";
+
+    textureFileName.set(bricks.c_str());
+    theApp.ApplyBitmapTexture();
+    ASSERT_NE(nullptr, theApp.textures[0]);
+    for (DWORD i = 0; i < 8; ++i) EXPECT_EQ(theApp.textures[0], theApp.textures[i]) << "material " << i;
+    EXPECT_EQ(8u, referencesOf(theApp.textures[0]));
+}
+
 TEST_F(AppTest, OptimisingForTheVertexCacheStillKeepsTheVertexOrder) {
     const std::string file = scratch("grid.x");
     TestMesh mesh;
