@@ -4,6 +4,8 @@
 // the source lacks is zero.
 #include <string.h>
 
+#include <new>
+
 #include "mesh.h"
 #include "vertex_format.h"
 
@@ -65,6 +67,16 @@ HRESULT STDMETHODCALLTYPE Mesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9
     HRESULT hr = sameLayout ? createSameLayout(faceCount_, vertexCount_, Options, pD3DDevice, &clone)
                             : create(faceCount_, vertexCount_, Options, pDeclaration, pD3DDevice, &clone);
     if (FAILED(hr)) return hr;
+    // What needs memory is had before any buffer is locked: running out then releases the clone.
+    std::vector<ComponentCopy> copies;
+    try {
+        if (!sameLayout) copies = componentCopies(declaration(), clone->declaration());
+        clone->attributes_ = attributes_;
+        clone->attributeTable_ = attributeTable_;
+    } catch (const std::bad_alloc&) {
+        clone->Release();
+        return E_OUTOFMEMORY;
+    }
 
     void *fromVertices = nullptr, *toVertices = nullptr, *fromIndices = nullptr, *toIndices = nullptr;
     hr = vertexBuffer_->Lock(0, 0, &fromVertices, D3DLOCK_READONLY);
@@ -74,7 +86,6 @@ HRESULT STDMETHODCALLTYPE Mesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9
             if (sameLayout) {
                 memcpy(toVertices, fromVertices, (size_t)vertexCount_ * vertexSize_);
             } else {
-                std::vector<ComponentCopy> copies = componentCopies(declaration(), clone->declaration());
                 const BYTE* from = static_cast<const BYTE*>(fromVertices);
                 BYTE* to = static_cast<BYTE*>(toVertices);
                 for (DWORD v = 0; v < vertexCount_; ++v, from += vertexSize_, to += clone->vertexSize_)
@@ -109,8 +120,6 @@ HRESULT STDMETHODCALLTYPE Mesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9
         clone->Release();
         return hr;
     }
-    clone->attributes_ = attributes_;
-    clone->attributeTable_ = attributeTable_;
     *ppCloneMesh = clone;
     return S_OK;
 }

@@ -5,6 +5,7 @@
 
 #include "mesh_access.h"
 #include "mesh_topology.h"
+#include "out_of_memory.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ std::string faceText(DWORD f) { return "face " + std::to_string(f); }
 
 // Degenerate faces are reported as warnings; the rest as errors, which fail the mesh with
 // D3DXERR_INVALIDMESH.
-HRESULT WINAPI D3DXValidMesh(LPD3DXMESH pMeshIn, const DWORD* pAdjacency, LPD3DXBUFFER* ppErrorsAndWarnings) {
+namespace {
+
+HRESULT validMesh(LPD3DXMESH pMeshIn, const DWORD* pAdjacency, LPD3DXBUFFER* ppErrorsAndWarnings) {
     if (ppErrorsAndWarnings) *ppErrorsAndWarnings = nullptr;
     if (!pMeshIn) return D3DERR_INVALIDCALL;
     std::vector<uint32_t> indices;
@@ -69,4 +72,10 @@ HRESULT WINAPI D3DXValidMesh(LPD3DXMESH pMeshIn, const DWORD* pAdjacency, LPD3DX
     HRESULT handed = report.hand(ppErrorsAndWarnings);
     if (report.hasErrors()) return D3DXERR_INVALIDMESH;
     return handed;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXValidMesh(LPD3DXMESH pMeshIn, const DWORD* pAdjacency, LPD3DXBUFFER* ppErrorsAndWarnings) {
+    return d3dx::outOfMemoryAsResult([&] { return validMesh(pMeshIn, pAdjacency, ppErrorsAndWarnings); });
 }

@@ -6,6 +6,7 @@
 #include "mesh.h"
 #include "mesh_access.h"
 #include "nearby_positions.h"
+#include "out_of_memory.h"
 #include "vertex_format.h"
 
 namespace d3dx {
@@ -58,9 +59,11 @@ bool sameVertex(const BYTE* a, const BYTE* b, const D3DVERTEXELEMENT9* decl, con
 // Each group of matching vertices is replaced by its lowest-numbered vertex; unless DONOTREMOVEVERTICES is given,
 // vertices no face uses any more are removed, the others keeping their order. Faces keep
 // their order; the face remap is the identity.
-HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPSILONS* pEpsilons,
-                                const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut, DWORD* pFaceRemap,
-                                LPD3DXBUFFER* ppVertexRemap) {
+namespace {
+
+HRESULT weldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPSILONS* pEpsilons,
+                     const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut, DWORD* pFaceRemap,
+                     LPD3DXBUFFER* ppVertexRemap) {
     if (ppVertexRemap) *ppVertexRemap = nullptr;
     if (!pMesh) return D3DERR_INVALIDCALL;
     D3DXWELDEPSILONS eps;
@@ -178,4 +181,14 @@ HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPS
         for (DWORD f = 0; f < faceCount; ++f) pFaceRemap[f] = f;
     if (pAdjacencyOut) hr = pMesh->ConvertPointRepsToAdjacency(nullptr, pAdjacencyOut);
     return hr;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXWeldVertices(LPD3DXMESH pMesh, DWORD Flags, const D3DXWELDEPSILONS* pEpsilons,
+                                const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut, DWORD* pFaceRemap,
+                                LPD3DXBUFFER* ppVertexRemap) {
+    return d3dx::outOfMemoryAsResult([&] {
+        return weldVertices(pMesh, Flags, pEpsilons, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap);
+    });
 }

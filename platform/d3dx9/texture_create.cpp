@@ -169,7 +169,6 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pS
     *ppTexture = nullptr;
     std::vector<uint8_t> bytes;
     if (!d3dxfile::readFileBytes(pSrcFile, bytes) || bytes.empty()) return d3dxfile::kInvalidData;
-    if (bytes.size() > UINT(-1)) return E_OUTOFMEMORY;  // more than the in-memory call's size can say
     return D3DXCreateTextureFromFileInMemoryEx(pDevice, bytes.data(), UINT(bytes.size()), Width, Height, MipLevels,
                                                Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo, pPalette,
                                                ppTexture);

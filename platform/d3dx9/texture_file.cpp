@@ -30,7 +30,7 @@ bool readFileBytes(const char* path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(hostPath(path).c_str(), "rb");
     if (!f) return false;
     size_t size = 0;
-    bool ok = regularFileSize(f, size);
+    bool ok = regularFileSize(f, size) && size <= UINT(-1);
     if (ok) {
         try {
             out.resize(size);

@@ -14,7 +14,8 @@ namespace d3dxfile {
 constexpr HRESULT kInvalidData = HRESULT(0x88760B59L);
 constexpr HRESULT kInvalidCall = HRESULT(0x8876086CL);
 
-// False when the file cannot be opened or read.
+// False when the file cannot be opened or read, or holds more bytes than the in-memory
+// loaders' UINT size can count.
 bool readFileBytes(const char* path, std::vector<uint8_t>& out);
 
 // The host file system's path for a platform path (separators, drive, letter case).

@@ -1,6 +1,7 @@
 // D3DXGetImageInfoFromFile: what a file holds, without making anything of it.
 #include "d3dx9tex.h"
 #include "image_decode.h"
+#include "out_of_memory.h"
 #include "texture_file.h"
 #include "texture_image_info.h"
 
@@ -19,12 +20,20 @@ void describeImage(const image::Image& img, D3DXIMAGE_INFO* info) {
 
 }  // namespace d3dxfile
 
-HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo) {
+namespace {
+
+HRESULT imageInfoFromMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo) {
     if (!pSrcData || !SrcDataSize || !pSrcInfo) return d3dxfile::kInvalidCall;
     image::Image img;
     if (!image::decodeImage(static_cast<const uint8_t*>(pSrcData), SrcDataSize, img)) return d3dxfile::kInvalidData;
     d3dxfile::describeImage(img, pSrcInfo);
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo) {
+    return d3dx::outOfMemoryAsResult([&] { return imageInfoFromMemory(pSrcData, SrcDataSize, pSrcInfo); });
 }
 
 HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo) {

@@ -5,14 +5,17 @@
 
 #include "d3dx9tex.h"
 #include "image_decode.h"
+#include "out_of_memory.h"
 #include "texture_file.h"
 #include "texture_image_info.h"
 #include "texture_pixels.h"
 
-HRESULT WINAPI D3DXLoadSurfaceFromFileInMemory(LPDIRECT3DSURFACE9 pDestSurface, const PALETTEENTRY* pDestPalette,
-                                               const RECT* pDestRect, LPCVOID pSrcData, UINT SrcDataSize,
-                                               const RECT* pSrcRect, DWORD Filter, D3DCOLOR ColorKey,
-                                               D3DXIMAGE_INFO* pSrcInfo) {
+namespace {
+
+HRESULT loadSurfaceFromMemory(LPDIRECT3DSURFACE9 pDestSurface, const PALETTEENTRY* pDestPalette,
+                              const RECT* pDestRect, LPCVOID pSrcData, UINT SrcDataSize,
+                              const RECT* pSrcRect, DWORD Filter, D3DCOLOR ColorKey,
+                              D3DXIMAGE_INFO* pSrcInfo) {
     (void)pDestPalette;
     if (!pDestSurface || !pSrcData || !SrcDataSize) return d3dxfile::kInvalidCall;
     image::Image img;
@@ -53,6 +56,18 @@ HRESULT WINAPI D3DXLoadSurfaceFromFileInMemory(LPDIRECT3DSURFACE9 pDestSurface, 
         texture::writePixels(scaled.pixel(0, y), w, desc.Format, static_cast<uint8_t*>(lr.pBits) + size_t(y) * lr.Pitch);
     pDestSurface->UnlockRect();
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXLoadSurfaceFromFileInMemory(LPDIRECT3DSURFACE9 pDestSurface, const PALETTEENTRY* pDestPalette,
+                                               const RECT* pDestRect, LPCVOID pSrcData, UINT SrcDataSize,
+                                               const RECT* pSrcRect, DWORD Filter, D3DCOLOR ColorKey,
+                                               D3DXIMAGE_INFO* pSrcInfo) {
+    return d3dx::outOfMemoryAsResult([&] {
+        return loadSurfaceFromMemory(pDestSurface, pDestPalette, pDestRect, pSrcData, SrcDataSize, pSrcRect, Filter,
+                                     ColorKey, pSrcInfo);
+    });
 }
 
 HRESULT WINAPI D3DXLoadSurfaceFromFileA(LPDIRECT3DSURFACE9 pDestSurface, const PALETTEENTRY* pDestPalette,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "d3dx9.h"
+#include "out_of_memory.h"
 #include "texture_file.h"
 #include "xfile_reader.h"
 #include "xfile_writer.h"
@@ -108,9 +109,11 @@ xfile::Material materialOf(const D3DXMATERIAL& m) {
 }  // namespace
 }  // namespace d3dxfile
 
-HRESULT WINAPI D3DXSaveMeshToXA(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
-                                const D3DXMATERIAL* pMaterials, const D3DXEFFECTINSTANCE* pEffectInstances,
-                                DWORD NumMaterials, DWORD Format) {
+namespace {
+
+HRESULT saveMeshToX(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
+                    const D3DXMATERIAL* pMaterials, const D3DXEFFECTINSTANCE* pEffectInstances,
+                    DWORD NumMaterials, DWORD Format) {
     using namespace d3dxfile;
     (void)pAdjacency, (void)pEffectInstances;
     if (!pFilename || !*pFilename || !pMesh || (NumMaterials && !pMaterials)) return kInvalidCall;
@@ -132,4 +135,14 @@ HRESULT WINAPI D3DXSaveMeshToXA(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD*
     int error = 0;
     if (xfile::writeFileAtomically(hostPath(pFilename), bytes, &error) != xfile::Status::Ok) return resultOfErrno(error);
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI D3DXSaveMeshToXA(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
+                                const D3DXMATERIAL* pMaterials, const D3DXEFFECTINSTANCE* pEffectInstances,
+                                DWORD NumMaterials, DWORD Format) {
+    return d3dx::outOfMemoryAsResult([&] {
+        return saveMeshToX(pFilename, pMesh, pAdjacency, pMaterials, pEffectInstances, NumMaterials, Format);
+    });
 }
