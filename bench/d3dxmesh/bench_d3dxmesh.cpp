@@ -1,6 +1,8 @@
 // D3DX mesh operations on a 100,000-face mesh: strips, Optimize (ATTRSORT, VERTEXCACHE),
 // CloneMeshFVF. The mesh is a 250 x 200 grid in memory (no device) whose faces are shuffled;
-// the attributes are bands of rows, as materials cover regions of real meshes.
+// the attributes are bands of rows, as materials cover regions of real meshes. The strips the
+// conversions keep are let go before every iteration, so that each builds its strips as an
+// open does.
 #include <benchmark/benchmark.h>
 #include <string.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "d3dx9.h"
+#include "d3dx9/mesh_strips.h"
 
 namespace {
 
@@ -54,6 +57,9 @@ void BM_ConvertToStrips(benchmark::State& state) {
     mesh->Optimize(D3DXMESHOPT_VERTEXCACHE | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr, &sorted);
     DWORD strips = 0, indices = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        d3dx::forgetKeptStrips();
+        state.ResumeTiming();
         LPDIRECT3DINDEXBUFFER9 ib = nullptr;
         LPD3DXBUFFER lengths = nullptr;
         if (FAILED(D3DXConvertMeshSubsetToStrips(sorted, 0, D3DXMESH_IB_MANAGED, &ib, &indices, &lengths, &strips))) {
@@ -74,6 +80,9 @@ void BM_ConvertToSingleStrip(benchmark::State& state) {
     LPD3DXMESH mesh = makeGrid(1);
     DWORD indices = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        d3dx::forgetKeptStrips();
+        state.ResumeTiming();
         LPDIRECT3DINDEXBUFFER9 ib = nullptr;
         if (FAILED(D3DXConvertMeshSubsetToSingleStrip(mesh, 0, D3DXMESH_IB_MANAGED, &ib, &indices))) {
             state.SkipWithError("conversion failed");
@@ -142,11 +151,13 @@ BENCHMARK(BM_CloneMeshFVF)->Arg(kFvf)->Arg(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_
 namespace {
 
 // What the program does per vertex marker: a 12-face box optimised, turned into a single strip
-// and into strips, and cloned for the device.
+// and into strips, and cloned for the device. Letting the kept strips go is a few frees of
+// small arrays, left in the clock.
 void BM_MarkerPreparation(benchmark::State& state) {
     LPD3DXMESH box = nullptr;
     D3DXCreateBox(nullptr, 1, 1, 1, &box, nullptr);
     for (auto _ : state) {
+        d3dx::forgetKeptStrips();
         LPD3DXMESH sorted = nullptr, copy = nullptr;
         LPDIRECT3DINDEXBUFFER9 single = nullptr, many = nullptr;
         LPD3DXBUFFER lengths = nullptr;

@@ -23,6 +23,7 @@
 #include "ModelRecord.h"
 #include "ModelRecordDisposal.h"
 #include "MyD3DApplication.h"
+#include "d3dx9/mesh_strips.h"
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
 
@@ -97,6 +98,8 @@ double median(std::vector<double> v) {
 void compare(benchmark::State& state, const char* path, bool (*ours)(const char*)) {
     std::vector<double> oursMs, assimpMs;
     for (auto _ : state) {
+        // the strips the last load kept would spare this one its strip building
+        d3dx::forgetKeptStrips();
         bool ok = true;
         oursMs.push_back(millisecondsOf(ours, path, ok));
         assimpMs.push_back(millisecondsOf(loadAssimp, path, ok));

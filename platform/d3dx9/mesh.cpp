@@ -132,12 +132,19 @@ HRESULT STDMETHODCALLTYPE Mesh::UnlockIndexBuffer() { return indexBuffer_->Unloc
 HRESULT STDMETHODCALLTYPE Mesh::LockAttributeBuffer(DWORD Flags, DWORD** ppData) {
     if (!ppData) return D3DERR_INVALIDCALL;
     *ppData = attributes_.data();
-    if (!(Flags & D3DLOCK_READONLY)) attributesWritable_ = true;
+    if (!(Flags & D3DLOCK_READONLY)) {
+        attributesWritable_ = true;
+        attributeIndex_.attributesChanged();
+    }
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE Mesh::UnlockAttributeBuffer() {
-    if (attributesWritable_) attributeTable_.clear();
+    if (attributesWritable_) {
+        attributeTable_.clear();
+        attributeIndex_.attributesChanged();
+        attributeIndex_.tableChanged();
+    }
     attributesWritable_ = false;
     return S_OK;
 }
@@ -157,6 +164,7 @@ HRESULT STDMETHODCALLTYPE Mesh::SetAttributeTable(const D3DXATTRIBUTERANGE* pAtt
             return D3DERR_INVALIDCALL;
     }
     attributeTable_.assign(pAttribTable, pAttribTable + cAttribTableSize);
+    attributeIndex_.tableChanged();
     return S_OK;
 }
 
@@ -193,22 +201,21 @@ HRESULT STDMETHODCALLTYPE Mesh::DrawSubset(DWORD AttribId) {
     if (FAILED(hr = device_->SetStreamSource(0, vertexBuffer_, 0, vertexSize_))) return hr;
     if (FAILED(hr = device_->SetIndices(indexBuffer_))) return hr;
     if (!attributeTable_.empty()) {
-        for (const D3DXATTRIBUTERANGE& r : attributeTable_) {
-            if (r.AttribId != AttribId || r.FaceCount == 0) continue;
+        const uint32_t *entry = nullptr, *end = nullptr;
+        attributeIndex_.tableEntriesOf(attributeTable_, AttribId, &entry, &end);
+        for (; entry != end; ++entry) {
+            const D3DXATTRIBUTERANGE& r = attributeTable_[*entry];
+            if (r.FaceCount == 0) continue;
             hr = device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, r.VertexStart, r.VertexCount, r.FaceStart * 3,
                                                r.FaceCount);
             if (FAILED(hr)) return hr;
         }
         return S_OK;
     }
-    for (DWORD f = 0; f < faceCount_;) {
-        if (attributes_[f] != AttribId) {
-            ++f;
-            continue;
-        }
-        DWORD start = f;
-        while (f < faceCount_ && attributes_[f] == AttribId) ++f;
-        hr = device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, vertexCount_, start * 3, f - start);
+    const AttributeIndex::Run *run = nullptr, *end = nullptr;
+    attributeIndex_.runsOf(attributes_, AttribId, &run, &end);
+    for (; run != end; ++run) {
+        hr = device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, vertexCount_, run->firstFace * 3, run->faceCount);
         if (FAILED(hr)) return hr;
     }
     return S_OK;
@@ -227,6 +234,33 @@ void Mesh::adopt(Mesh& other) {
     std::swap(deviceDeclaration_, other.deviceDeclaration_);
     std::swap(attributes_, other.attributes_);
     std::swap(attributeTable_, other.attributeTable_);
+    for (Mesh* changed : {this, &other}) {
+        changed->attributeIndex_.attributesChanged();
+        changed->attributeIndex_.tableChanged();
+    }
+}
+
+HRESULT Mesh::subsetIndices(DWORD attribute, std::vector<uint32_t>* indices) {
+    indices->clear();
+    const AttributeIndex::Run *run = nullptr, *end = nullptr;
+    attributeIndex_.runsOf(attributes_, attribute, &run, &end);
+    if (run == end) return S_OK;
+    void* data = nullptr;
+    HRESULT hr = indexBuffer_->Lock(0, 0, &data, D3DLOCK_READONLY);
+    if (FAILED(hr)) return hr;
+    const bool use32Bit = (options_ & D3DXMESH_32BIT) != 0;
+    for (; run != end; ++run) {
+        const size_t first = size_t(run->firstFace) * 3, count = size_t(run->faceCount) * 3;
+        if (use32Bit) {
+            const uint32_t* wide = static_cast<const uint32_t*>(data) + first;
+            indices->insert(indices->end(), wide, wide + count);
+        } else {
+            const WORD* narrow = static_cast<const WORD*>(data) + first;
+            indices->insert(indices->end(), narrow, narrow + count);
+        }
+    }
+    indexBuffer_->Unlock();
+    return S_OK;
 }
 
 }  // namespace d3dx

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "attribute_index.h"
 #include "com_object.h"
 #include "d3dx9mesh.h"
 
@@ -59,6 +60,10 @@ public:
     // Takes over the other mesh's buffers, counts, attributes and table (in-place operations).
     void adopt(Mesh& other);
 
+    // The indices (three per face, widened to 32 bits) of the faces carrying the attribute, in
+    // face order.
+    HRESULT subsetIndices(DWORD attribute, std::vector<uint32_t>* indices);
+
 private:
     Mesh() = default;
     ~Mesh() override;
@@ -95,6 +100,7 @@ private:
     std::vector<DWORD> attributes_;
     std::vector<D3DXATTRIBUTERANGE> attributeTable_;
     bool attributesWritable_ = false;
+    AttributeIndex attributeIndex_;
 };
 
 }  // namespace d3dx

@@ -2,7 +2,9 @@
 // attribute as triangle strips in a new index buffer of the mesh's index size.
 #include <string.h>
 
+#include "mesh.h"
 #include "mesh_access.h"
+#include "mesh_strips.h"
 #include "strips.h"
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 // every vertex: the last subset's strips in both forms are kept, and the working arrays keep
 // their room between calls, so that a repeated small subset costs no allocation here.
 struct SubsetStrips {
-    std::vector<uint32_t> indices, attributes, subset;  // working arrays of the current call
-    std::vector<uint32_t> faces;                         // the subset the results below belong to
+    std::vector<uint32_t> subset;  // working array of the current call
+    std::vector<uint32_t> faces;   // the subset the results below belong to
     bool known = false;
     std::vector<uint32_t> single;  // the strips joined into one
     std::vector<uint32_t> all;     // the strips one after another
@@ -29,18 +31,20 @@ SubsetStrips& lastSubset() {
 }
 
 void forgetIfLarge(SubsetStrips& kept) {
-    if (kept.faces.size() <= kLargestKept && kept.indices.size() <= kLargestKept) return;
+    if (kept.faces.size() <= kLargestKept && kept.subset.capacity() <= kLargestKept) return;
     kept = SubsetStrips();
 }
 
+}  // namespace
+
+void d3dx::forgetKeptStrips() { lastSubset() = SubsetStrips(); }
+
+namespace {
+
 HRESULT subsetStrips(ID3DXBaseMesh* mesh, DWORD attribute, SubsetStrips& kept) {
-    HRESULT hr = d3dx::readIndices(mesh, &kept.indices);
-    if (SUCCEEDED(hr)) hr = d3dx::readAttributes(mesh, &kept.attributes);
+    // The mesh finds the subset's faces through its own index of them, without reading the others.
+    HRESULT hr = static_cast<d3dx::Mesh*>(mesh)->subsetIndices(attribute, &kept.subset);
     if (FAILED(hr)) return hr;
-    kept.subset.clear();
-    for (size_t f = 0; f < kept.attributes.size(); ++f)
-        if (kept.attributes[f] == attribute)
-            kept.subset.insert(kept.subset.end(), &kept.indices[3 * f], &kept.indices[3 * f] + 3);
     if (kept.known && kept.faces == kept.subset) return S_OK;
     kept.known = false;
     std::vector<std::vector<uint32_t>> strips = d3dx::buildStrips(kept.subset);

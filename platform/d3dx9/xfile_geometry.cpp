@@ -309,8 +309,9 @@ void computeAdjacency(const uint32_t* indices, size_t triangles, const std::vect
     auto from = [&](size_t k) { return rep(indices[k]); };
     auto to = [&](size_t k) { return rep(indices[k % 3 == 2 ? k - 2 : k + 1]); };
     // Every corner filed under the vertex its edge leaves, in triangle order: the first
-    // triangle found running an edge is its owner. A mesh's vertices have few edges each,
-    // and neighbouring triangles file theirs close together.
+    // triangle found running an edge is its owner. A mesh's vertices have few edges each, and
+    // neighbouring triangles file theirs close together; a vertex with many edges (the centre
+    // of a fan) has its corners sorted by where they lead, so that no search walks them all.
     size_t corners = triangles * 3;
     size_t vertices = 0;
     for (size_t k = 0; k < corners; ++k) vertices = std::max<size_t>(vertices, size_t(from(k)) + 1);
@@ -321,16 +322,30 @@ void computeAdjacency(const uint32_t* indices, size_t triangles, const std::vect
     scratch.resize(corners);
     uint32_t* filed = scratch.data();
     for (size_t k = corners; k-- > 0;) filed[--start[from(k)]] = uint32_t(k);
+    constexpr uint32_t kFewEdges = 32;
+    auto byDestination = [&](uint32_t x, uint32_t y) {
+        uint32_t tx = to(x), ty = to(y);
+        return tx < ty || (tx == ty && x < y);
+    };
+    for (size_t v = 0; v < vertices; ++v)
+        if (start[v + 1] - start[v] > kFewEdges) std::sort(filed + start[v], filed + start[v + 1], byDestination);
+    // the first corner, in triangle order, that leaves b for a; kNone when there is none
+    auto firstRunning = [&](uint32_t b, uint32_t a) -> uint32_t {
+        uint32_t* begin = filed + start[b];
+        uint32_t* end = filed + start[b + 1];
+        if (end - begin > kFewEdges) {
+            uint32_t* found = std::partition_point(begin, end, [&](uint32_t k) { return to(k) < a; });
+            return found != end && to(*found) == a ? *found : kNone;
+        }
+        for (uint32_t* i = begin; i != end; ++i)
+            if (to(*i) == a) return *i;
+        return kNone;
+    };
     for (size_t k = 0; k < corners; ++k) {
         uint32_t a = from(k), b = to(k);
         if (a == b) continue;  // a degenerate edge has no neighbour
-        // the owner of b -> a
-        for (uint32_t i = start[b]; i < start[b + 1]; ++i)
-            if (to(filed[i]) == a) {
-                uint32_t owner = filed[i] / 3;
-                if (owner != k / 3) adjacency[k] = owner;
-                break;
-            }
+        uint32_t owner = firstRunning(b, a);
+        if (owner != kNone && owner / 3 != k / 3) adjacency[k] = owner / 3;
     }
 }
 

@@ -89,6 +89,46 @@ TEST(MeshOnDevice, DrawSubsetScansAttributesOrFollowsTheTable) {
     EXPECT_EQ(device.references, 1u);
 }
 
+// DrawSubset finds a subset's faces or table entries through an index kept between draws: the
+// index must follow attributes and tables set after a first draw.
+TEST(MeshOnDevice, DrawSubsetFollowsAttributesAndTablesSetAfterADraw) {
+    RecordingDevice device;
+    TestMesh grid = gridMesh(3, 1);  // six faces, eight vertices
+    grid.attributes = {0, 0, 1, 1, 0, 0};
+    LPD3DXMESH system = makeMesh(grid), mesh = nullptr;
+    ASSERT_EQ(system->CloneMeshFVF(D3DXMESH_MANAGED, kStandardFvf, &device, &mesh), S_OK);
+    auto drawsOf = [&](DWORD attribute) {
+        device.calls.clear();
+        EXPECT_EQ(mesh->DrawSubset(attribute), S_OK);
+        std::vector<std::string> draws;
+        for (const std::string& call : device.calls)
+            if (call.rfind("DrawIndexedPrimitive", 0) == 0) draws.push_back(call.substr(21));
+        return draws;
+    };
+    using Draws = std::vector<std::string>;
+    EXPECT_EQ(drawsOf(1), (Draws{"4 base 0 vertices 0+8 indices from 6, 2 triangles"}));
+
+    DWORD* attributes = nullptr;
+    ASSERT_EQ(mesh->LockAttributeBuffer(0, &attributes), S_OK);
+    const DWORD rewritten[6] = {1, 0, 0, 1, 1, 9};
+    memcpy(attributes, rewritten, sizeof(rewritten));
+    mesh->UnlockAttributeBuffer();
+    EXPECT_EQ(drawsOf(1), (Draws{"4 base 0 vertices 0+8 indices from 0, 1 triangles",
+                                 "4 base 0 vertices 0+8 indices from 9, 2 triangles"}));
+    EXPECT_EQ(drawsOf(9), (Draws{"4 base 0 vertices 0+8 indices from 15, 1 triangles"}));
+    EXPECT_EQ(drawsOf(0), (Draws{"4 base 0 vertices 0+8 indices from 3, 2 triangles"}));
+
+    // a table in no order, one attribute in two entries: drawn in the table's order
+    const D3DXATTRIBUTERANGE table[3] = {{4, 4, 2, 2, 4}, {2, 0, 1, 0, 3}, {4, 1, 1, 1, 3}};
+    ASSERT_EQ(mesh->SetAttributeTable(table, 3), S_OK);
+    EXPECT_EQ(drawsOf(4), (Draws{"4 base 0 vertices 2+4 indices from 12, 2 triangles",
+                                 "4 base 0 vertices 1+3 indices from 3, 1 triangles"}));
+    EXPECT_EQ(drawsOf(2), (Draws{"4 base 0 vertices 0+3 indices from 0, 1 triangles"}));
+    EXPECT_EQ(drawsOf(1), Draws{}) << "the table, not the attributes, names the subsets";
+    mesh->Release();
+    system->Release();
+}
+
 TEST(MeshOnDevice, MeshWithoutFvfDrawsThroughOneDeclaration) {
     RecordingDevice device;
     D3DVERTEXELEMENT9 decl[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},

@@ -112,3 +112,36 @@ TEST(MeshStrips, StripsOfAnOptimisedMeshFollowItsAttributeBuffer) {
     sorted->Release();
     mesh->Release();
 }
+
+// Subsets are found through an index of the mesh's attributes: it must follow every way the
+// attributes change after a first conversion (a written attribute buffer, an in-place sort).
+TEST(MeshStrips, EachOfManySubsetsFollowsTheAttributesAsTheyChange) {
+    TestMesh source = gridMesh(12, 10);  // 240 faces
+    const DWORD kFarId = 0xFFFFFFF0u;
+    for (uint32_t f = 0; f < source.faceCount(); ++f) source.attributes[f] = f % 17 == 5 ? kFarId : (f * 37) % 60;
+    LPD3DXMESH mesh = makeMesh(source);
+    auto expectEverySubset = [&](const char* stage) {
+        std::vector<DWORD> ids = {kFarId, 12345};
+        for (DWORD id = 0; id < 64; ++id) ids.push_back(id);
+        for (DWORD id : ids) {
+            LPDIRECT3DINDEXBUFFER9 ib = nullptr;
+            DWORD indexCount = 0;
+            ASSERT_EQ(D3DXConvertMeshSubsetToSingleStrip(mesh, id, D3DXMESH_IB_MANAGED, &ib, &indexCount), S_OK);
+            std::vector<std::array<uint32_t, 3>> drawn;
+            if (ib) drawn = stripTriangles(readStripIndices(ib, indexCount, false).data(), indexCount);
+            EXPECT_EQ(triangleSet(drawn), triangleSet(subsetTriangles(source, id))) << stage << ", attribute " << id;
+            if (ib) ib->Release();
+        }
+    };
+    expectEverySubset("as made");
+
+    DWORD* attributes = nullptr;
+    ASSERT_EQ(mesh->LockAttributeBuffer(0, &attributes), S_OK);
+    for (uint32_t f = 0; f < source.faceCount(); ++f) attributes[f] = source.attributes[f] = (f / 7) % 9;
+    mesh->UnlockAttributeBuffer();
+    expectEverySubset("after the attribute buffer was written");
+
+    ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr), S_OK);
+    expectEverySubset("after an in-place attribute sort");
+    mesh->Release();
+}

@@ -2,6 +2,7 @@
 // adjacency, materials with copied texture names, and saves that load back the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -153,30 +154,65 @@ std::string gridFile(int columns, int rows) {
     return text + "}\n";
 }
 
+// A closed fan: `triangles` triangles around one centre vertex, each sharing its edges with
+// both neighbours, as a text file.
+std::string fanFile(int triangles) {
+    std::string text = "xof 0303txt 0032\nMesh {\n" + std::to_string(triangles + 1) + ";\n0;0;1;,\n";
+    for (int k = 0; k < triangles; ++k) {
+        const double turn = 6.283185307179586 * k / triangles;
+        text += std::to_string(std::cos(turn)) + ";" + std::to_string(std::sin(turn)) + ";0;" +
+                (k + 1 < triangles ? ",\n" : ";\n");
+    }
+    text += std::to_string(triangles) + ";\n";
+    for (int k = 0; k < triangles; ++k)
+        text += "3;0," + std::to_string((k + 1) % triangles + 1) + "," + std::to_string(k + 1) + ";" +
+                (k + 1 < triangles ? ",\n" : ";\n");
+    return text + "}\n";
+}
+
 // The loader's adjacency is the one the mesh itself finds from its positions, whether the
-// mesh has 16-bit or 32-bit indices.
-TEST(D3DXLoadMeshFromX, AdjacencyIsTheMeshsOwnForEitherIndexSize) {
+// mesh has 16-bit or 32-bit indices, on a grid and around a vertex that many faces share.
+TEST(D3DXLoadMeshFromX, AdjacencyIsTheMeshsOwnForEitherIndexSizeAndShape) {
     struct Case {
-        int columns, rows;
+        const char* name;
+        std::string file;
+        DWORD faces;
         bool thirtyTwoBit;
+        int gridColumns;  // 0 for a fan
     };
-    for (Case c : {Case{20, 15, false}, Case{300, 240, true}}) {
-        std::string path = tempFile("grid.x");
-        writeFile(path, gridFile(c.columns, c.rows));
+    const Case cases[] = {
+        {"grid 20 x 15", gridFile(20, 15), 19 * 14 * 2, false, 20},
+        {"grid 300 x 240", gridFile(300, 240), 299 * 239 * 2, true, 300},
+        {"fan of 40", fanFile(40), 40, false, 0},
+        {"fan of 70,000", fanFile(70000), 70000, true, 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = tempFile("shape.x");
+        writeFile(path, c.file);
         Loaded l;
         load(path, l);
-        ASSERT_EQ(S_OK, l.hr) << c.columns;
-        EXPECT_EQ(c.thirtyTwoBit, (l.mesh->GetOptions() & D3DXMESH_32BIT) != 0) << c.columns;
+        ASSERT_EQ(S_OK, l.hr) << c.name;
+        EXPECT_EQ(c.thirtyTwoBit, (l.mesh->GetOptions() & D3DXMESH_32BIT) != 0) << c.name;
         DWORD faces = l.mesh->GetNumFaces();
-        ASSERT_EQ(DWORD((c.columns - 1) * (c.rows - 1) * 2), faces);
+        ASSERT_EQ(c.faces, faces) << c.name;
         ASSERT_EQ(faces * 3 * 4, l.adjacency->GetBufferSize());
         std::vector<DWORD> loaded(static_cast<const DWORD*>(l.adjacency->GetBufferPointer()),
                                   static_cast<const DWORD*>(l.adjacency->GetBufferPointer()) + faces * 3);
         std::vector<DWORD> own(faces * 3);
         ASSERT_EQ(D3D_OK, l.mesh->GenerateAdjacency(0.0f, own.data()));
-        EXPECT_EQ(own, loaded) << c.columns << " x " << c.rows;
-        // the first cell's second triangle: its diagonal, the cell below, the cell to the right
-        EXPECT_EQ((std::vector<DWORD>{0, DWORD(2 * (c.columns - 1)), 2}), std::vector<DWORD>(&loaded[3], &loaded[6]));
+        EXPECT_EQ(own, loaded) << c.name;
+        if (c.gridColumns) {
+            // the first cell's second triangle: its diagonal, the cell below, the cell to the right
+            EXPECT_EQ((std::vector<DWORD>{0, DWORD(2 * (c.gridColumns - 1)), 2}),
+                      std::vector<DWORD>(&loaded[3], &loaded[6]))
+                << c.name;
+        } else {
+            // around the centre each triangle meets the one before and the one after; the rim is open
+            for (DWORD f = 0; f < faces; ++f)
+                ASSERT_EQ((std::vector<DWORD>{(f + 1) % faces, 0xFFFFFFFFu, (f + faces - 1) % faces}),
+                          std::vector<DWORD>(&loaded[3 * f], &loaded[3 * f + 3]))
+                    << c.name << ", face " << f;
+        }
         remove(path.c_str());
     }
 }

@@ -291,6 +291,42 @@ TEST(XFileAdjacency, AnEdgeRunBackwardsMeetsTheFirstTriangleRunningItForwards) {
     }
 }
 
+// Around a vertex with many edges the corners are searched in another order than around an
+// ordinary one: the answer must stay the first triangle running the edge backwards. A centre
+// with triangles running its rim edges once, twice and in both directions, some vertices split
+// into copies sharing a representative; checked against the rule applied corner by corner.
+TEST(XFileAdjacency, AroundAVertexOfManyEdgesTheFirstOwnerStillAnswers) {
+    const uint32_t rim = 90;
+    std::vector<uint32_t> indices, pointReps;
+    for (uint32_t v = 0; v <= rim; ++v) pointReps.push_back(v);
+    for (uint32_t v = 1; v <= rim; v += 3) pointReps.push_back(v);  // copies of every third rim vertex
+    auto copyOf = [&](uint32_t v) { return v % 3 == 1 ? rim + 1 + v / 3 : v; };
+    for (uint32_t k = 0; k < 3 * rim; ++k) {
+        uint32_t a = 1 + (k * 7) % rim, b = 1 + (k * 7 + 1) % rim;
+        if (k % 4 == 1) std::swap(a, b);  // some run the rim edge the other way
+        indices.insert(indices.end(), {0, k % 5 == 2 ? copyOf(b) : b, a});
+    }
+    indices.insert(indices.end(), {5, 0, 5});  // a collapsed edge from the rim into the centre
+    Geometry g = trianglesOver(indices, pointReps);
+    g.positions.resize(pointReps.size() * 3, 0.0f);
+    std::vector<uint32_t> adjacency;
+    xfile::computeAdjacency(g, adjacency);
+
+    auto rep = [&](uint32_t v) { return pointReps[v]; };
+    const size_t corners = indices.size();
+    auto next = [](size_t k) { return k % 3 == 2 ? k - 2 : k + 1; };
+    for (size_t k = 0; k < corners; ++k) {
+        uint32_t from = rep(indices[k]), to = rep(indices[next(k)]);
+        uint32_t expected = kNo;
+        for (size_t j = 0; j < corners && from != to; ++j)
+            if (rep(indices[j]) == to && rep(indices[next(j)]) == from) {
+                if (j / 3 != k / 3) expected = uint32_t(j / 3);
+                break;
+            }
+        ASSERT_EQ(expected, adjacency[k]) << "corner " << k;
+    }
+}
+
 TEST(XFileAdjacency, EveryInnerEdgeOfALargeGridFindsItsCellPartner) {
     // enough triangles that edges collide in any table and probe past each other
     const uint32_t side = 300;
