@@ -1,6 +1,13 @@
 // Our readers against assimp on the same files, in the same run: every iteration loads
 // the file through ours and then through assimp, and the counters give the median time
-// of each and their ratio (ours / assimp; below 1 means ours is faster).
+// of each and their ratio (ours / assimp; below 1 means ours is faster). The first load in
+// a process is reported beside them ("first_*"): a fresh process of this program loads the
+// file once through each reader.
+//
+// The files: grids written by our own writers (vertices shared by their faces), and the same
+// kind of mesh as assimp writes it ("Assimp" rows: our OBJ exported by `assimp export`, one
+// vertex per face corner; the binary .x is assimp's text file written again in binary by our
+// writer, since assimp writes text only). Without the assimp tool those rows are skipped.
 //
 // Ours: D3DXLoadMeshFromXA as the program calls it (mesh, adjacency, materials); for
 // .3ds the program's reader and its mesh build (normals, attribute sort, strips), the
@@ -11,8 +18,16 @@
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +47,11 @@ namespace {
 const char kBinaryX[] = "grid_binary.x";
 const char kTextX[] = "grid_text.x";
 const char k3ds[] = "grid.3ds";
+const char kAssimpBinaryX[] = "assimp_binary.x";
+const char kAssimpTextX[] = "assimp_text.x";
+const char kAssimp3ds[] = "assimp.3ds";
+// Set in a child process: "KIND:PATH", the one load it times.
+const char kFirstLoadVariable[] = "MURRELIN_BENCH_FIRST_LOAD";
 
 bool writeX(const BenchGrid& grid, xfile::Encoding encoding, const char* path) {
     xfile::Geometry g;
@@ -47,6 +67,66 @@ bool writeX(const BenchGrid& grid, xfile::Encoding encoding, const char* path) {
     std::vector<uint8_t> bytes;
     return xfile::writeGeometry(g, encoding, false, bytes) == xfile::Status::Ok &&
            xfile::writeFileAtomically(path, bytes) == xfile::Status::Ok;
+}
+
+// The grid as an OBJ file with positions, texture coordinates and normals and one material
+// without a texture (as the other files: no image is loaded).
+bool writeObj(const BenchGrid& grid, const char* path) {
+    FILE* obj = std::fopen(path, "w");
+    if (!obj) return false;
+    std::fprintf(obj, "mtllib grid.mtl\n");
+    const size_t vertices = grid.positions.size() / 3;
+    for (size_t v = 0; v < vertices; ++v)
+        std::fprintf(obj, "v %.6f %.6f %.6f\n", grid.positions[3 * v], grid.positions[3 * v + 1], grid.positions[3 * v + 2]);
+    for (size_t v = 0; v < vertices; ++v) std::fprintf(obj, "vt %.6f %.6f\n", grid.texCoords[2 * v], grid.texCoords[2 * v + 1]);
+    for (size_t v = 0; v < vertices; ++v)
+        std::fprintf(obj, "vn %.6f %.6f %.6f\n", grid.normals[3 * v], grid.normals[3 * v + 1], grid.normals[3 * v + 2]);
+    std::fprintf(obj, "usemtl grid\n");
+    for (size_t f = 0; f + 2 < grid.faces.size(); f += 3) {
+        const uint32_t a = grid.faces[f] + 1, b = grid.faces[f + 1] + 1, c = grid.faces[f + 2] + 1;
+        std::fprintf(obj, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", a, a, a, b, b, b, c, c, c);
+    }
+    bool written = std::fclose(obj) == 0;
+    FILE* mtl = std::fopen("grid.mtl", "w");
+    if (!mtl) return false;
+    std::fprintf(mtl, "newmtl grid\nKd 0.8 0.8 0.8\n");
+    return std::fclose(mtl) == 0 && written;
+}
+
+bool assimpToolThere() { return std::system("command -v assimp > /dev/null 2>&1") == 0; }
+
+bool assimpExport(const char* from, const char* to) {
+    const std::string command = std::string("assimp export ") + from + " " + to + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && std::ifstream(to).good();
+}
+
+// assimp's text .x read by our reader and written again in binary by our writer: the same
+// vertices, one per corner.
+bool rewriteInBinary(const char* from, const char* to) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<uint8_t> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    xfile::Scene scene;
+    xfile::Geometry g;
+    std::vector<uint8_t> bytes;
+    return xfile::readScene(text.data(), text.size(), scene) == xfile::Status::Ok &&
+           xfile::buildGeometry(std::move(scene), g) == xfile::Status::Ok &&
+           xfile::writeGeometry(g, xfile::Encoding::Binary, false, bytes) == xfile::Status::Ok &&
+           xfile::writeFileAtomically(to, bytes) == xfile::Status::Ok;
+}
+
+// The files shaped as assimp writes them; false (with the reason on standard error) when they
+// cannot be made.
+bool writeAssimpFiles() {
+    if (!assimpToolThere()) {
+        std::fprintf(stderr, "the assimp tool (assimp-utils) is not installed: the Assimp rows are skipped\n");
+        return false;
+    }
+    // 199,200 faces (597,600 corners), and 16,600 faces (49,800 corners) for .3ds
+    const bool made = writeObj(makeBenchGrid(601, 167), "large.obj") && assimpExport("large.obj", kAssimpTextX) &&
+                      rewriteInBinary(kAssimpTextX, kAssimpBinaryX) && writeObj(makeBenchGrid(101, 84), "small.obj") &&
+                      assimpExport("small.obj", kAssimp3ds);
+    if (!made) std::fprintf(stderr, "assimp export failed: the Assimp rows are skipped\n");
+    return made;
 }
 
 bool loadOursX(const char* path) {
@@ -95,7 +175,58 @@ double median(std::vector<double> v) {
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-void compare(benchmark::State& state, const char* path, bool (*ours)(const char*)) {
+using Loader = bool (*)(const char*);
+
+struct LoaderName {
+    const char* kind;
+    Loader load;
+};
+const LoaderName kLoaders[] = {{"x", loadOursX}, {"3ds", loadOurs3ds}, {"assimp", loadAssimp}};
+
+const char* kindOf(Loader load) {
+    for (const LoaderName& l : kLoaders)
+        if (l.load == load) return l.kind;
+    return "";
+}
+
+// The child's side: one timed load, its milliseconds on standard output.
+bool runFirstLoad(const char* request) {
+    const char* colon = std::strchr(request, ':');
+    if (!colon) return false;
+    const std::string kind(request, colon);
+    for (const LoaderName& l : kLoaders)
+        if (kind == l.kind) {
+            bool ok = true;
+            const double ms = millisecondsOf(l.load, colon + 1, ok);
+            if (!ok) return false;
+            std::printf("%.3f\n", ms);
+            std::fflush(stdout);
+            return true;
+        }
+    return false;
+}
+
+// The parent's side: a fresh process of this program loads the file once; 0 when it failed.
+double firstLoadMs(Loader load, const char* path) {
+    char self[PATH_MAX], folder[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0 || !getcwd(folder, sizeof folder)) return 0;
+    self[length] = '\0';
+    const std::string command =
+        std::string(kFirstLoadVariable) + "=" + kindOf(load) + ":" + folder + "/" + path + " " + self + " 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return 0;
+    double ms = 0;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = 0;
+    return pclose(child) == 0 ? ms : 0;
+}
+
+void compare(benchmark::State& state, const char* path, Loader ours) {
+    if (!std::ifstream(path).good()) {
+        state.SkipWithError("no such file: made by the assimp tool, which is not installed");
+        return;
+    }
+    const double firstOurs = firstLoadMs(ours, path), firstAssimp = firstLoadMs(loadAssimp, path);
     std::vector<double> oursMs, assimpMs;
     for (auto _ : state) {
         // the strips the last load kept would spare this one its strip building
@@ -114,24 +245,40 @@ void compare(benchmark::State& state, const char* path, bool (*ours)(const char*
     state.counters["ratio"] = a > 0 ? o / a : 0;
     state.counters["ours_min_ms"] = *std::min_element(oursMs.begin(), oursMs.end());
     state.counters["assimp_min_ms"] = *std::min_element(assimpMs.begin(), assimpMs.end());
+    state.counters["first_ours_ms"] = firstOurs;
+    state.counters["first_assimp_ms"] = firstAssimp;
+    state.counters["first_ratio"] = firstAssimp > 0 ? firstOurs / firstAssimp : 0;
 }
 
 void BM_BinaryX597600Vertices(benchmark::State& s) { compare(s, kBinaryX, loadOursX); }
 void BM_TextX597600Vertices(benchmark::State& s) { compare(s, kTextX, loadOursX); }
 void BM_3ds50000Vertices(benchmark::State& s) { compare(s, k3ds, loadOurs3ds); }
+void BM_AssimpBinaryX597600Vertices(benchmark::State& s) { compare(s, kAssimpBinaryX, loadOursX); }
+void BM_AssimpTextX597600Vertices(benchmark::State& s) { compare(s, kAssimpTextX, loadOursX); }
+void BM_Assimp3ds49800Vertices(benchmark::State& s) { compare(s, kAssimp3ds, loadOurs3ds); }
 BENCHMARK(BM_BinaryX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_TextX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_3ds50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_AssimpBinaryX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_AssimpTextX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Assimp3ds49800Vertices)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
 bool startApplication() {
     if (!enterBenchFolder("murrelin_bench_readers")) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
+    if (const char* request = std::getenv(kFirstLoadVariable)) {
+        // a child started for one first load: it does that and nothing else
+        const bool loaded = runFirstLoad(request);
+        _exit(loaded ? 0 : 1);
+    }
     const BenchGrid large = makeBenchGrid(600, 996);  // 597,600 vertices
     BenchGrid fits = makeBenchGrid(250, 200);        // 50,000 vertices, 99,102 faces: too many for .3ds
     fits.faces.resize(65000 * 3);                    // a .3ds face list holds at most 65,535 faces
     // Without a texture: no image to load, the mesh alone is built.
-    return writeX(large, xfile::Encoding::Binary, kBinaryX) && writeX(large, xfile::Encoding::Text, kTextX) &&
-           writeBenchGrid3ds(fits, k3ds, nullptr);
+    const bool written = writeX(large, xfile::Encoding::Binary, kBinaryX) &&
+                         writeX(large, xfile::Encoding::Text, kTextX) && writeBenchGrid3ds(fits, k3ds, nullptr);
+    writeAssimpFiles();
+    return written;
 }
