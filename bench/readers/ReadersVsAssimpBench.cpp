@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "ModelRecord.h"
 #include "ModelRecordDisposal.h"
 #include "MyD3DApplication.h"
+#include "ScratchFolder.h"
 #include "d3dx9/mesh_strips.h"
 #include "d3dx9/xfile_reader.h"
 #include "d3dx9/xfile_writer.h"
@@ -266,11 +268,14 @@ BENCHMARK(BM_Assimp3ds49800Vertices)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 bool startApplication() {
-    if (!enterBenchFolder("murrelin_bench_readers")) return false;
+    const char kFolder[] = "murrelin_bench_readers";
+    if (!enterBenchFolder(kFolder)) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
     if (const char* request = std::getenv(kFirstLoadVariable)) {
-        // a child started for one first load: it does that and nothing else
+        // a child started for one first load: it does that and nothing else, and leaves at once
         const bool loaded = runFirstLoad(request);
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchFolder(kFolder), ignored);
         _exit(loaded ? 0 : 1);
     }
     const BenchGrid large = makeBenchGrid(600, 996);  // 597,600 vertices

@@ -8,6 +8,7 @@
 
 #include "d3d9/gl_api.h"
 #include "d3d9/resource.h"
+#include "d3d9/zeroed_bytes.h"
 
 namespace plat::d3d9 {
 
@@ -32,7 +33,7 @@ public:
     uint64_t contentsStamp() const { return lockCount_ ? 0 : stamp_; }
 
 private:
-    std::vector<BYTE> bytes_;
+    ZeroedBytes bytes_;
     GLuint glBuffer_ = 0;
     UINT lockCount_ = 0;
     bool dirty_ = true;

@@ -1,8 +1,8 @@
 // ID3DXBuffer: a block of memory with a reference count.
 #include <new>
-#include <vector>
 
 #include "com_object.h"
+#include "d3d9/zeroed_bytes.h"
 #include "d3dx9core.h"
 
 namespace {
@@ -14,11 +14,11 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         return answer(riid, object, {&IID_ID3DXBuffer});
     }
-    LPVOID STDMETHODCALLTYPE GetBufferPointer() override { return bytes_.empty() ? nullptr : bytes_.data(); }
+    LPVOID STDMETHODCALLTYPE GetBufferPointer() override { return bytes_.size() == 0 ? nullptr : bytes_.data(); }
     DWORD STDMETHODCALLTYPE GetBufferSize() override { return (DWORD)bytes_.size(); }
 
 private:
-    std::vector<BYTE> bytes_;
+    plat::d3d9::ZeroedBytes bytes_;
 };
 
 }  // namespace

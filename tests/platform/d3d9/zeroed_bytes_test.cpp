@@ -1,0 +1,23 @@
+// Buffer memory starts zero whichever way it is had (the allocator's below a megabyte, a
+// mapping of its own above), and every byte of it can be written and read back.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "d3d9/zeroed_bytes.h"
+
+TEST(ZeroedBytes, StartZeroAndHoldWhatIsWrittenOnEitherSideOfTheMappedSize) {
+    const size_t mib = size_t(1) << 20;
+    for (size_t size : {size_t(0), size_t(1), size_t(4097), mib - 1, mib, 3 * mib + 5}) {
+        plat::d3d9::ZeroedBytes block(size);
+        ASSERT_EQ(size, block.size());
+        ASSERT_NE(nullptr, block.data()) << size;
+        size_t nonZero = 0;
+        for (size_t i = 0; i < size; ++i) nonZero += block.data()[i] != 0;
+        EXPECT_EQ(0u, nonZero) << size;
+        for (size_t i = 0; i < size; ++i) block.data()[i] = static_cast<unsigned char>(i * 7 + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i) wrong += block.data()[i] != static_cast<unsigned char>(i * 7 + 1);
+        EXPECT_EQ(0u, wrong) << size;
+    }
+}
