@@ -2,6 +2,7 @@
 // neighbours (so that lone faces are not left behind) and grows by the face that continues its
 // last edge in the direction its winding demands.
 #include <algorithm>
+#include <unordered_map>
 
 #include "strips.h"
 
@@ -68,9 +69,48 @@ private:
             std::sort(edges_.begin(), edges_.end(), byKeyThenFace);
         groupStart_.resize((size_t)faceCount_ * 3);
         for (size_t e = 0, begin = 0; e < edges_.size(); ++e) {
-            if (edges_[e].key != edges_[begin].key) begin = e;
+            if (edges_[e].key != edges_[begin].key) {
+                noteBigGroup(begin, e);
+                begin = e;
+            }
             groupStart_[3 * edges_[e].face + edges_[e].corner] = (uint32_t)begin;
+            if (e + 1 == edges_.size()) noteBigGroup(begin, e + 1);
         }
+    }
+
+    // An edge shared by many faces (the spine of a book of triangles) keeps its edges by
+    // direction, so that finding the next face across it skips those that run the same way
+    // and, for growing strips, those already used, instead of walking them all each time.
+    struct BigGroup {
+        std::vector<uint32_t> byDirection[2];  // edge positions running each way, in face order
+        std::vector<uint32_t> unusedFrom[2];   // per place: where the next possibly unused face is
+    };
+
+    void noteBigGroup(size_t begin, size_t end) {
+        if (end - begin <= kSmallGroup) return;
+        BigGroup& group = bigGroups_[(uint32_t)begin];
+        for (size_t e = begin; e < end; ++e) group.byDirection[edges_[e].forward].push_back((uint32_t)e);
+        for (int d = 0; d < 2; ++d) {
+            group.unusedFrom[d].resize(group.byDirection[d].size());
+            for (uint32_t i = 0; i < group.unusedFrom[d].size(); ++i) group.unusedFrom[d][i] = i;
+        }
+    }
+
+    // The first place at or after i in the list whose face is not used; every place passed on
+    // the way then points there (faces only ever become used).
+    uint32_t firstUnused(BigGroup& group, int direction, uint32_t i) {
+        std::vector<uint32_t>& from = group.unusedFrom[direction];
+        const std::vector<uint32_t>& list = group.byDirection[direction];
+        const uint32_t end = (uint32_t)list.size();
+        uint32_t found = i;
+        while (found < end && (from[found] != found || used_[edges_[list[found]].face]))
+            found = from[found] != found ? from[found] : found + 1;
+        for (uint32_t at = i; at < end && at != found;) {
+            const uint32_t next = from[at] != at ? from[at] : at + 1;
+            from[at] = found;
+            at = next;
+        }
+        return found;
     }
 
     // Indices of a mesh reach about as far as its edges: the edges are counted out by their
@@ -89,14 +129,26 @@ private:
     }
 
     // The first edge after the start of f's edge k group that runs the other way on another face
-    // and passes the test; kNone when there is none.
+    // and passes the test; kNone when there is none. skipUsed says the test fails for used faces.
     template <typename Test>
-    uint32_t across(uint32_t f, uint32_t k, Test test) const {
+    uint32_t across(uint32_t f, uint32_t k, bool skipUsed, Test test) {
         uint32_t e = groupStart_[3 * f + k];
         const Edge& own = edges_[e];
         uint64_t groupKey = own.key;
         uint16_t forward = (uint16_t)(corner(f, k) < corner(f, (k + 1) % 3));
         if ((groupKey >> 32) == (groupKey & 0xFFFFFFFFu)) return kNone;  // a collapsed edge joins nothing
+        const bool bigGroup = e + kSmallGroup < edges_.size() && edges_[e + kSmallGroup].key == groupKey;
+        auto big = bigGroup ? bigGroups_.find(e) : bigGroups_.end();
+        if (big != bigGroups_.end()) {
+            const int other = forward ? 0 : 1;
+            const std::vector<uint32_t>& list = big->second.byDirection[other];
+            for (uint32_t i = skipUsed ? firstUnused(big->second, other, 0) : 0; i < list.size();) {
+                const Edge& candidate = edges_[list[i]];
+                if (candidate.face != f && test(candidate.face)) return list[i];
+                i = skipUsed ? firstUnused(big->second, other, i + 1) : i + 1;
+            }
+            return kNone;
+        }
         for (; e < edges_.size() && edges_[e].key == groupKey; ++e)
             if (edges_[e].forward != forward && edges_[e].face != f && test(edges_[e].face)) return e;
         return kNone;
@@ -111,8 +163,8 @@ private:
         for (uint32_t f = faceCount_; f-- > 0;) buckets_[open_[f]].push_back(f);
     }
 
-    uint32_t neighbourAcross(uint32_t f, uint32_t k) const {
-        uint32_t e = across(f, k, [](uint32_t) { return true; });
+    uint32_t neighbourAcross(uint32_t f, uint32_t k) {
+        uint32_t e = across(f, k, false, [](uint32_t) { return true; });
         return e == kNone ? kNone : edges_[e].face;
     }
 
@@ -150,7 +202,7 @@ private:
         uint32_t face = start, edge = (rotation + 1) % 3;
         for (;;) {
             uint32_t found =
-                across(face, edge, [this](uint32_t g) { return !used_[g] && trialMark_[g] != trial_; });
+                across(face, edge, true, [this](uint32_t g) { return !used_[g] && trialMark_[g] != trial_; });
             if (found == kNone) break;
             const Edge& next = edges_[found];
             bool evenPlace = (strip->size() - 2) % 2 == 0;
@@ -169,6 +221,8 @@ private:
     uint32_t trial_ = 0;
     std::vector<Edge> edges_;
     std::vector<uint32_t> groupStart_;  // per face edge: where the edges between its two vertices begin
+    static constexpr size_t kSmallGroup = 8;
+    std::unordered_map<uint32_t, BigGroup> bigGroups_;  // by where their group begins
     std::vector<uint32_t> open_;          // unused neighbours per face
     std::vector<uint32_t> buckets_[4];    // faces by their count of unused neighbours
 };

@@ -35,6 +35,16 @@ std::vector<StripCase> stripCases() {
     fan.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 1, 2};
     fan.attributes.assign(6, 0);
     cases.push_back({fan, 0});
+    TestMesh book;
+    book.name = "book of 40 triangles on one edge, run both ways";
+    book.positions.assign(3 * 42, 0.0f);
+    for (uint32_t i = 0; i < 40; ++i) {
+        if (i % 3 == 0) book.indices.insert(book.indices.end(), {1, 0, 2 + i});
+        else book.indices.insert(book.indices.end(), {0, 1, 2 + i});
+        if (i % 5 == 4) book.indices.insert(book.indices.end(), {2 + i, 0, 2 + i - 1});  // a few faces join pages
+    }
+    book.attributes.assign(book.indices.size() / 3, 0);
+    cases.push_back({book, 0});
     return cases;
 }
 
