@@ -21,8 +21,12 @@ const Operations* choose() {
     if (wanted && std::strcmp(wanted, "headless") == 0) return tryStart(headlessOperations());
     if (wanted && std::strcmp(wanted, "sdl") == 0) {
         if (const Operations* ops = tryStart(sdl)) return ops;
-        std::fprintf(stderr, "murrelin: the sdl display is not available; running headless\n");
-        return tryStart(headlessOperations());
+        // The user asked for a window: running on without one would look like a hang.
+        std::fprintf(stderr,
+                     "murrelin: MURRELIN_DISPLAY=sdl asks for a window, but no display can be opened (%s); "
+                     "set DISPLAY to an X display, or MURRELIN_DISPLAY=headless to run without one\n",
+                     sdlUnavailableReason());
+        std::exit(1);
     }
     if (wanted && *wanted) std::fprintf(stderr, "murrelin: unknown MURRELIN_DISPLAY '%s'; choosing one\n", wanted);
     if (const Operations* ops = tryStart(sdl)) return ops;

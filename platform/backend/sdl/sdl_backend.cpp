@@ -261,9 +261,14 @@ bool cursorNull = false;   // SetCursor(NULL): no pointer over our windows
 
 void showPointer() { SDL_ShowCursor(cursorWanted && !cursorNull ? SDL_ENABLE : SDL_DISABLE); }
 
+std::string unavailable = "the sdl display was not tried";
+
 bool init() {
     // Only a desktop that is there: an unset display means headless, not a console driver.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        unavailable = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     // The Direct3D view draws with its own GL context: SDL must not make one of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Menus are placed at exact screen positions, which X11 allows and Wayland does not.
@@ -274,7 +279,10 @@ bool init() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click that activates a window is also a click in it, as on the platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        unavailable = SDL_GetError();
+        return false;
+    }
     sdl::ignoreEventsToDestroyedWindows();
     SDL_StopTextInput();
     return true;
@@ -367,5 +375,7 @@ const Operations kSdl = {
 }  // namespace
 
 const Operations* sdlOperations() { return &kSdl; }
+
+const char* sdlUnavailableReason() { return unavailable.c_str(); }
 
 }  // namespace plat::backend

@@ -6,4 +6,6 @@
 namespace plat::backend {
 // The backend table; its init() fails when no display can be opened.
 const Operations* sdlOperations();
+// Why its last init() failed, in words for the user.
+const char* sdlUnavailableReason();
 }
