@@ -18,7 +18,7 @@ test_packages=(
     libgtest-dev clang libclang-rt-14-dev
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    xvfb xauth xdotool imagemagick netpbm
+    xvfb xauth xdotool x11-utils openbox imagemagick netpbm
     wine64 mesa-vulkan-drivers
     assimp-utils lib3ds-dev libassimp-dev
 )

@@ -179,12 +179,14 @@ LRESULT CALLBACK FileListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(s->listProc, list, msg, wParam, lParam);
 }
 
-// Centred on the owner (on the screen without one) and kept wholly on the screen.
-void placeOverOwner(HWND dialog, HWND owner) {
+// Centred on its owner (on the screen without one) and kept wholly on the screen. The
+// owner is the top-level window: a child named as the owner stands for the window it lies in.
+void placeOverOwner(HWND dialog) {
     RECT box, over;
     GetWindowRect(dialog, &box);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (!owner || !IsWindow(owner) || !GetWindowRect(owner, &over)) over = RECT{0, 0, screenWidth, screenHeight};
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!owner || !GetWindowRect(owner, &over)) over = RECT{0, 0, screenWidth, screenHeight};
     const int width = box.right - box.left, height = box.bottom - box.top;
     int x = over.left + ((over.right - over.left) - width) / 2;
     int y = over.top + ((over.bottom - over.top) - height) / 2;
@@ -207,7 +209,7 @@ INT_PTR onInitDialog(HWND dialog, Session& s) {
     std::replace(initial.begin(), initial.end(), '\\', '/');
     SetDlgItemTextA(dialog, kNameEdit, initial.substr(initial.find_last_of('/') + 1).c_str());
     refresh(dialog, s);
-    placeOverOwner(dialog, ofn.hwndOwner);
+    placeOverOwner(dialog);
     SetFocus(GetDlgItem(dialog, kNameEdit));
     SendDlgItemMessageA(dialog, kNameEdit, EM_SETSEL, 0, -1);
     return FALSE;

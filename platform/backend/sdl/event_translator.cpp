@@ -120,14 +120,8 @@ void EventTranslator::windowEvent(const SDL_WindowEvent& e) {
         n->show = NativeShow::Minimized;
         if (!IsIconic(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        n->show = NativeShow::Maximized;
-        if (!IsZoomed(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        n->show = NativeShow::Normal;
-        if (IsIconic(hwnd) || IsZoomed(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: maximized(*n); break;
+    case SDL_WINDOWEVENT_RESTORED: restored(*n); break;
     case SDL_WINDOWEVENT_CLOSE:
         if (IsWindowEnabled(hwnd))
             PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -142,18 +136,52 @@ void EventTranslator::windowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-void EventTranslator::moved(NativeWindow& n, int x, int y) {
-    if (takeEcho(n.pendingMoves, POINT{x, y}, samePoint)) return;
-    if (n.show == NativeShow::Minimized || (x == n.content.left && y == n.content.top)) return;
-    follow(n, RECT{x, y, x + rectWidth(n.content), y + rectHeight(n.content)});
+// The display maximised the window: ours is maximised before it takes the display's place
+// and size, so that the place it leaves stays its normal one, which restoring returns to.
+void EventTranslator::maximized(NativeWindow& n) {
+    n.show = NativeShow::Maximized;
+    if (!IsZoomed(n.hwnd)) SendMessageA(n.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
-void EventTranslator::sized(NativeWindow& n, int width, int height, Uint32 time) {
-    if (takeEcho(n.pendingSizes, SIZE{width, height}, sameSize)) return;
-    if (n.show == NativeShow::Minimized || (width == rectWidth(n.content) && height == rectHeight(n.content))) return;
+// The display restored the window to the place it keeps for it: ours takes its normal
+// place at once, leaving the display's where it is (the two agree but for rounding).
+void EventTranslator::restored(NativeWindow& n) {
+    n.show = NativeShow::Normal;
     HWND hwnd = n.hwnd;
+    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) return;
+    n.following = true;
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    NativeWindow* again = windows_.byHwnd(hwnd);
+    if (!again) return;
+    again->following = false;
+    RECT now;
+    if (GetWindowRect(hwnd, &now)) again->content = insetBy(now, again->decoration);
+}
+
+// A window manager may move and size a window it maximises before saying so: the
+// maximising comes first all the same. The window may be gone afterwards.
+NativeWindow* EventTranslator::maximisedFirst(NativeWindow& n) {
+    if (n.show != NativeShow::Normal || !windows_.maximizedOnDisplay(n)) return &n;
+    HWND hwnd = n.hwnd;
+    maximized(n);
+    return windows_.byHwnd(hwnd);
+}
+
+void EventTranslator::moved(NativeWindow& window, int x, int y) {
+    if (takeEcho(window.pendingMoves, POINT{x, y}, samePoint)) return;
+    NativeWindow* n = maximisedFirst(window);
+    if (!n || n->show == NativeShow::Minimized || (x == n->content.left && y == n->content.top)) return;
+    follow(*n, RECT{x, y, x + rectWidth(n->content), y + rectHeight(n->content)});
+}
+
+void EventTranslator::sized(NativeWindow& window, int width, int height, Uint32 time) {
+    if (takeEcho(window.pendingSizes, SIZE{width, height}, sameSize)) return;
+    NativeWindow* n = maximisedFirst(window);
+    if (!n || n->show == NativeShow::Minimized || (width == rectWidth(n->content) && height == rectHeight(n->content)))
+        return;
+    HWND hwnd = n->hwnd;
     // The user drags the display's frame: one size-move bracket around the sizes as they come.
-    if (n.show == NativeShow::Normal && !IsZoomed(hwnd)) {
+    if (n->show == NativeShow::Normal && !IsZoomed(hwnd)) {
         auto it = std::find_if(sizing_.begin(), sizing_.end(), [&](const Sizing& s) { return s.hwnd == hwnd; });
         if (it != sizing_.end()) {
             it->lastEvent = time;

@@ -33,6 +33,9 @@ private:
     void mouseButton(const SDL_MouseButtonEvent& e);
     void key(const SDL_KeyboardEvent& e);
     void windowEvent(const SDL_WindowEvent& e);
+    void maximized(NativeWindow& n);
+    void restored(NativeWindow& n);
+    NativeWindow* maximisedFirst(NativeWindow& n);
     void moved(NativeWindow& n, int x, int y);
     void sized(NativeWindow& n, int width, int height, Uint32 time);
     void follow(NativeWindow& n, const RECT& content);

@@ -39,6 +39,8 @@ public:
     virtual void limitSize(NativeWindow& w, SIZE smallest, SIZE largest) = 0;
     // Sets the content size.
     virtual void resize(NativeWindow& w, SIZE size) = 0;
+    // The display holds the window maximised, whether or not it has said so yet.
+    virtual bool maximizedOnDisplay(NativeWindow& w) = 0;
 };
 
 inline LONG rectWidth(const RECT& r) { return r.right - r.left; }

@@ -57,6 +57,10 @@ public:
         SDL_SetWindowSize(w.window, size.cx, size.cy);
     }
 
+    bool maximizedOnDisplay(NativeWindow& w) override {
+        return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+
     void* create(const WindowDesc& desc);
     void destroy(void* cookie);
     void update(void* cookie, const WindowDesc& desc);

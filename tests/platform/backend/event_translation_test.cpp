@@ -345,6 +345,48 @@ TEST_F(ResizeTest, MinimiseMaximiseAndRestoreGoThroughTheSystemCommands) {
     EXPECT_FALSE(rec.first(h, WM_SYSCOMMAND)) << "already restored: the display only echoes";
 }
 
+// However the window manager orders its reports of a maximise, the window keeps the place
+// it had as its normal one, and a restore brings it back there.
+TEST_F(ResizeTest, AWindowTheDisplayMaximisesRestoresToWhereItWas) {
+    struct Order {
+        const char* name;
+        bool saidFirst;  // the maximise is reported before the new place and size
+    } orders[] = {{"maximise reported first", true}, {"new place and size reported first", false}};
+    for (const Order& o : orders) {
+        SetWindowPos(h, nullptr, 120, 90, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        feed({});
+        RECT before;
+        GetWindowRect(h, &before);
+        rec.clear();
+        const SDL_Event placed[] = {windowEvent(3, SDL_WINDOWEVENT_MOVED, 0, 19),
+                                    windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1005, 100)};
+        natives.maximizedOnDisplayHwnd = h;
+        if (o.saidFirst)
+            feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED), placed[0], placed[1]});
+        else
+            feed({placed[0], placed[1], windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
+        natives.maximizedOnDisplayHwnd = nullptr;
+        EXPECT_TRUE(IsZoomed(h)) << o.name;
+        EXPECT_FALSE(rec.first(h, WM_ENTERSIZEMOVE)) << o.name << ": a maximise is no resize by the user";
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.left + n->decoration.left, 0) << o.name << ": on the display's place";
+        EXPECT_EQ(r.right - r.left - frame.cx, 1280) << o.name;
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(GetWindowPlacement(h, &placement));
+        EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED)) << o.name;
+        EXPECT_TRUE(EqualRect(&placement.rcNormalPosition, &before)) << o.name << ": the normal place is the old one";
+
+        feed({windowEvent(3, SDL_WINDOWEVENT_RESTORED),
+              windowEvent(3, SDL_WINDOWEVENT_MOVED, before.left + n->decoration.left, before.top + n->decoration.top)});
+        EXPECT_FALSE(IsZoomed(h)) << o.name;
+        GetWindowRect(h, &r);
+        EXPECT_TRUE(EqualRect(&r, &before)) << o.name << ": restored to (" << before.left << "," << before.top
+                                            << "), not (" << r.left << "," << r.top << ")";
+    }
+}
+
 TEST_F(TranslationTest, KeyboardFocusFromTheDisplayMovesActivation) {
     HWND a = framed("A", 50, 3);
     HWND b = framed("B", 500, 4);

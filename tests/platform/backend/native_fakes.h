@@ -50,11 +50,13 @@ public:
         limitLargest = largest;
     }
     void resize(NativeWindow&, SIZE size) override { resized.push_back(size); }
+    bool maximizedOnDisplay(NativeWindow& w) override { return w.hwnd == maximizedOnDisplayHwnd; }
 
     std::vector<std::unique_ptr<NativeWindow>> windows;
     std::vector<HWND> raised;
     std::vector<SIZE> resized;
     SIZE limitSmallest{0, 0}, limitLargest{0, 0};
+    HWND maximizedOnDisplayHwnd = nullptr;  // the display has maximised it, said or not
 };
 
 inline SDL_Event motion(Uint32 window, int x, int y) {

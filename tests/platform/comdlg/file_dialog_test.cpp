@@ -267,14 +267,27 @@ TEST_F(FileDialogs, DialogIsCentredOnItsOwnerAndKeptOnTheScreen) {
     struct Case {
         const char* name;
         RECT owner;
-    } cases[] = {{"in the middle", {100, 100, 700, 600}}, {"at the bottom right", {screenWidth - 120, screenHeight - 80, screenWidth + 400, screenHeight + 300}}};
+        bool childNamed;  // hwndOwner is a pane in the right half of the owner: the owner is its window
+    } cases[] = {{"in the middle", {100, 100, 700, 600}, false},
+                 {"at the bottom right", {screenWidth - 120, screenHeight - 80, screenWidth + 400, screenHeight + 300}, false},
+                 {"named by a child", {100, 100, 700, 600}, true}};
     for (const Case& c : cases) {
         HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner.left, c.owner.top,
                                      c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr, nullptr, nullptr);
+        RECT client;
+        GetClientRect(owner, &client);
+        HWND pane = CreateWindowExA(0, wc.lpszClassName, "pane", WS_CHILD | WS_VISIBLE, client.right / 2, 0, client.right / 2,
+                                    client.bottom, owner, nullptr, nullptr, nullptr);
         RECT box{};
-        DuringModal steps({[&] { GetWindowRect(fileDialog(), &box); }, [] { uidriver::keyIn(VK_ESCAPE); }});
-        ofn.hwndOwner = owner;
+        HWND dialogOwner = nullptr;
+        DuringModal steps({[&] {
+                               GetWindowRect(fileDialog(), &box);
+                               dialogOwner = GetWindow(fileDialog(), GW_OWNER);
+                           },
+                           [] { uidriver::keyIn(VK_ESCAPE); }});
+        ofn.hwndOwner = c.childNamed ? pane : owner;
         EXPECT_FALSE(GetOpenFileNameA(&ofn));
+        EXPECT_EQ(dialogOwner, owner) << c.name;
         EXPECT_GE(box.left, 0) << c.name;
         EXPECT_GE(box.top, 0) << c.name;
         EXPECT_LE(box.right, screenWidth) << c.name;
