@@ -156,12 +156,25 @@ TEST(XFileMapping, AFileCutShortWhileMappedReadsAsZerosAndSaysSo) {
     std::filesystem::remove(path);
 }
 
+// Bytes of the process's memory in use now.
+size_t residentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f && std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    if (f) std::fclose(f);
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
 // A material referred to thousands of times is one material: its texture name is held
-// once, however often the list names it.
+// once, however often the list names it, and the memory a load holds follows the file,
+// not the references (a copy per reference would be four gigabytes here).
 TEST(XFileReferences, AMaterialReferredToManyTimesHoldsItsTextureNameOnce) {
     const size_t kNameLength = 1000000, kReferences = 4295;
+    const std::string file = manyReferencesToOneLongName(kNameLength, kReferences);
+    const size_t before = residentBytes();
     Geometry g;
-    ASSERT_EQ(Status::Ok, loadText(manyReferencesToOneLongName(kNameLength, kReferences), g));
+    ASSERT_EQ(Status::Ok, loadText(file, g));
+    EXPECT_LT(residentBytes(), before + (size_t(64) << 20));
     ASSERT_EQ(kReferences, g.materials.size());
     EXPECT_EQ(kNameLength, g.materials[0].textureFilename.size());
     for (size_t i = 0; i < g.materials.size(); ++i) {
