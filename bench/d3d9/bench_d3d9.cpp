@@ -1,6 +1,7 @@
 // Frame rate of the device for the program's kind of scene: a lit, textured mesh
 // of 100,000 triangles in a 350 x 650 view, the cost of Present's copy, and the
-// cost of one small draw (a 12-triangle box, as the program draws a marker).
+// cost of one small draw (a 12-triangle box, as the program draws a marker) in
+// frames of such draws.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -240,23 +241,36 @@ private:
     D3DMATERIAL9 material_ = {{1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
 };
 
-// One small DrawIndexedPrimitive with what the program sets around it; range(0)
-// boxes take turns, each with buffers of its own.
+// Small DrawIndexedPrimitive calls with what the program sets around each, timed
+// as whole frames of the program's marker count: Clear, BeginScene, the draws,
+// EndScene and Present. The device gathers the draws and GL rasterises them only
+// when the frame is read back for Present, so the clock stops after Present; the
+// time per draw (per_draw) is the frame's time over its draws. It includes each
+// draw's share of the Clear and of Present's copy to the window (BM_PresentCopy
+// alone); it leaves out the first frame, which makes the program and the GL buffers.
+// range(0) boxes take turns, each with buffers of its own.
 void BM_SmallIndexedDraw(benchmark::State& state) {
+    constexpr UINT kDrawsPerFrame = 7000;
     Scene scene;
     if (!scene.ready()) {
         state.SkipWithError("no device");
         return;
     }
     SmallDraws boxes(scene.device(), static_cast<UINT>(state.range(0)));
-    scene.device()->BeginScene();
-    // The first round makes the program and the GL buffers.
-    for (UINT i = 0; i < state.range(0); ++i) boxes.draw(i);
-    UINT i = 0;
-    for (auto _ : state) boxes.draw(i++);
-    scene.device()->EndScene();
-    scene.present();
+    IDirect3DDevice9* device = scene.device();
+    auto frame = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x000000FF, 1.0f, 0);
+        device->BeginScene();
+        for (UINT i = 0; i < kDrawsPerFrame; ++i) boxes.draw(i);
+        device->EndScene();
+        scene.present();
+    };
+    frame();
+    for (auto _ : state) frame();
+    state.counters["per_draw"] = benchmark::Counter(kDrawsPerFrame, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+    state.counters["draws"] = kDrawsPerFrame;
 }
-BENCHMARK(BM_SmallIndexedDraw)->Arg(1)->Arg(7000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SmallIndexedDraw)->Arg(1)->Arg(7000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
