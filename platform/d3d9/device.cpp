@@ -118,6 +118,7 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     glDisable(GL_PROGRAM_POINT_SIZE);
     // Rows run downwards in the target, so D3D's clockwise is GL's counter-clockwise.
     glFrontFace(GL_CCW);
+    glGetIntegerv(GL_SUBPIXEL_BITS, &rasterisation_.subpixelBits);
     swapChain_ = std::make_unique<SwapChain>(this, parameters);
     createAutoDepthStencil(parameters);
     resetRenderTargets();

@@ -210,6 +210,17 @@ public:
     void setCooperation(Cooperation cooperation) { cooperation_ = cooperation; }
     HWND presentationWindow(HWND override) const;
     const D3DPRESENT_PARAMETERS& presentParameters() const { return swapChain_->parameters(); }
+    // GL's rasterisation as the dropped-triangle test needs it, asked of GL when the
+    // device is made and when a render target is attached.
+    const Rasterisation& rasterisation() const { return rasterisationOverridden_ ? assumedRasterisation_ : rasterisation_; }
+    // For tests: what GL is taken to answer from now on, in place of asking it.
+    void assumeRasterisation(const Rasterisation& assumed) {
+        flushDraws();
+        assumedRasterisation_ = assumed;
+        rasterisationOverridden_ = true;
+    }
+    // Triangles of gathered draws that were not sent to GL, since the device was made.
+    uint64_t trianglesLeftOut() const { return trianglesLeftOut_; }
 
 private:
     Device(Direct3D* direct3D, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DCAPS9& caps);
@@ -306,6 +317,10 @@ private:
     bool batchProgramKnown_ = false;
     DrawBatch batch_;
     DroppedTriangles droppedTriangles_;  // of the draw being gathered
+    Rasterisation rasterisation_;
+    Rasterisation assumedRasterisation_;
+    bool rasterisationOverridden_ = false;
+    uint64_t trianglesLeftOut_ = 0;
     StreamingBuffer stream_;  // what gathered draws send
     size_t uniformAlignment_ = 256;
     bool flushing_ = false;

@@ -81,7 +81,9 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
     const DroppedTriangles* dropped = nullptr;
     // Clip planes could cut a back face down to a sliver: GL decides those.
     const bool clipped = state_.renderStates[D3DRS_CLIPPLANEENABLE] != 0;
-    int position = mode == GL_TRIANGLES && !clipped ? floatPositionOffset(state_.declaration->layout()) : -1;
+    int position = mode == GL_TRIANGLES && !clipped && rasterisation().asAssumed()
+                       ? floatPositionOffset(state_.declaration->layout())
+                       : -1;
     if (position >= 0) {
         DrawShape shape;
         shape.vertexStamp = vertices.contentsStamp();
@@ -99,8 +101,10 @@ HRESULT Device::gather(D3DPRIMITIVETYPE type, INT baseVertex, int64_t highest, U
                                indexBytes))
             dropped = &droppedTriangles_;
     }
+    const size_t sentBefore = batch_.indexCount();
     batch_.add(mode, stream.stride, vertices.bytes() + first, vertices.size() - first, vertexCount, indexBytes,
                indexSize, indexCount, camera, dropped);
+    if (dropped) trianglesLeftOut_ += (indexCount - (batch_.indexCount() - sentBefore)) / 3;
     return D3D_OK;
 }
 

@@ -52,6 +52,8 @@ bool Device::bindFramebuffer() {
     glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, colour, 0);
     glNamedFramebufferRenderbuffer(framebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     framebufferComplete_ = glCheckNamedFramebufferStatus(framebuffer_, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The framebuffer stays bound: GL_SAMPLES is the render target's.
+    if (framebufferComplete_) glGetIntegerv(GL_SAMPLES, &rasterisation_.samples);
     attachedColour_ = colour;
     attachedDepth_ = depth;
     framebufferKnown_ = true;

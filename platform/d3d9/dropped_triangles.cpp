@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "d3d9/buffer.h"
 
@@ -69,6 +70,7 @@ bool DroppedTriangles::learn(const DrawShape& shape, const BYTE* vertices, size_
     }
     columns_.resize(shape.vertexCount);
     rows_.resize(shape.vertexCount);
+    clipW_.resize(shape.vertexCount);
     for (UINT t = 0; t < triangles; ++t) {
         // Rows: x, y, z and 1 of the three corners.
         double rows[4][3];
@@ -188,7 +190,7 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
         transformSize = std::max(transformSize, det3Size(a, b, c));
     }
     const double rounding = 8e-12 * transformSize;
-    if (solid) place(toClip, halfWidth, halfHeight, viewport);
+    if (solid && !place(toClip, halfWidth, halfHeight, viewport)) return false;
     bool any = false;
     const UINT triangles = static_cast<UINT>(dropped_.size());
     for (UINT t = 0; t < triangles; ++t) {
@@ -206,7 +208,10 @@ bool DroppedTriangles::prepare(DWORD cullMode, bool solid, const D3DVIEWPORT9& v
 // Window coordinates less the programs' half-pixel shift, in single precision: the
 // vertices are few, and all of them at once go in a loop the compiler runs several
 // vertices at a time. The slack allows for this rounding as for the programs'.
-void DroppedTriangles::place(const double (*toClip)[4], double halfWidth, double halfHeight,
+// False when single precision does not hold the draw: positions near the float
+// limit overflow on the way (to infinity, or to a quotient that is not a number),
+// and GL, which works in the same precision, decides such a draw.
+bool DroppedTriangles::place(const double (*toClip)[4], double halfWidth, double halfHeight,
                              const D3DVIEWPORT9& viewport) {
     float m[4][3];
     for (int row = 0; row < 4; ++row)
@@ -214,7 +219,7 @@ void DroppedTriangles::place(const double (*toClip)[4], double halfWidth, double
     const float shiftX = static_cast<float>(halfWidth + viewport.X), shiftY = static_cast<float>(halfHeight + viewport.Y);
     const float scaleX = static_cast<float>(halfWidth), scaleY = static_cast<float>(-halfHeight);
     const float *xs = axis_[0].data(), *ys = axis_[1].data(), *zs = axis_[2].data();
-    float *columns = columns_.data(), *rows = rows_.data();
+    float *columns = columns_.data(), *rows = rows_.data(), *clipW = clipW_.data();
     const size_t count = columns_.size();
     for (size_t v = 0; v < count; ++v) {
         const float x = xs[v] * m[0][0] + ys[v] * m[1][0] + zs[v] * m[2][0] + m[3][0];
@@ -222,7 +227,17 @@ void DroppedTriangles::place(const double (*toClip)[4], double halfWidth, double
         const float w = xs[v] * m[0][2] + ys[v] * m[1][2] + zs[v] * m[2][2] + m[3][2];
         columns[v] = x / w * scaleX + shiftX;
         rows[v] = y / w * scaleY + shiftY;
+        clipW[v] = w;
     }
+    // An infinite w gives a finite quotient of a finite x, but not where the vertex
+    // lies. With w finite, an x or y that overflowed leaves its quotient beyond any
+    // view; this bound keeps the centre test's whole numbers in range as well.
+    constexpr float kFarthest = 1 << 30;
+    for (size_t v = 0; v < count; ++v)
+        if (!(std::fabs(clipW[v]) <= std::numeric_limits<float>::max() && std::fabs(columns[v]) <= kFarthest &&
+              std::fabs(rows[v]) <= kFarthest))
+            return false;
+    return true;
 }
 
 // GL draws a filled triangle at the pixels whose centres lie in it. The centres are at
@@ -233,7 +248,11 @@ bool DroppedTriangles::coversNoCentre(const uint32_t* corners, double slack) con
     // No whole number lies from `low` to `high` when the largest one up to `high` is
     // below `low`. The draw lies inside the view, so its coordinates are not negative
     // and truncation finds that number.
-    auto noWholeBetween = [](double low, double high) { return static_cast<double>(static_cast<int64_t>(high)) < low; };
+    // A range a pixel wide or more always holds one (and is kept from the conversion,
+    // which a large slack could take out of range).
+    auto noWholeBetween = [](double low, double high) {
+        return high - low < 1 && static_cast<double>(static_cast<int64_t>(high)) < low;
+    };
     const float a = columns_[corners[0]], b = columns_[corners[1]], c = columns_[corners[2]];
     if (noWholeBetween(std::min(a, std::min(b, c)) - slack, std::max(a, std::max(b, c)) + slack)) return true;
     const float d = rows_[corners[0]], e = rows_[corners[1]], f = rows_[corners[2]];

@@ -34,6 +34,15 @@ struct DrawShape {
     }
 };
 
+// What the test below takes GL's rasterisation to be: corners snapped to a 256th of
+// a pixel or finer, and one sample a pixel, at its centre. Anything else and the
+// draws go to GL unexamined.
+struct Rasterisation {
+    int subpixelBits = 0;
+    int samples = 0;  // of the render target; 0 when it has one a pixel
+    bool asAssumed() const { return subpixelBits >= 8 && samples <= 1; }
+};
+
 class DroppedTriangles {
 public:
     // Finds which triangles of the draw draw nothing; false when it leaves them all to
@@ -48,7 +57,7 @@ public:
 
 private:
     bool learn(const DrawShape& shape, const BYTE* vertices, size_t available, const BYTE* indices);
-    void place(const double (*toClip)[4], double halfWidth, double halfHeight, const D3DVIEWPORT9& viewport);
+    bool place(const double (*toClip)[4], double halfWidth, double halfHeight, const D3DVIEWPORT9& viewport);
     bool coversNoCentre(const uint32_t* corners, double slack) const;
 
     // Of the draw last learnt: the box around its positions and, per triangle, the
@@ -62,7 +71,7 @@ private:
     std::vector<uint8_t> dropped_;
     std::vector<float> axis_[3];  // the positions' x, y and z, each in a row of its own
     // Where on the screen the draw's vertices lie, as GL's window coordinates run.
-    std::vector<float> columns_, rows_;
+    std::vector<float> columns_, rows_, clipW_;  // and the clip w they were divided by
 };
 
 }  // namespace plat::d3d9

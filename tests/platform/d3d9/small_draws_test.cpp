@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "d3d9/device.h"
 #include "d3d9/streaming_buffer.h"
 #include "device_fixture.h"
 
@@ -435,6 +436,85 @@ TEST_F(SmallDrawsTest, BuffersWrittenAgainAreCulledAsTheyNowAre) {
     beginFrame();
     drawFromBuffers(box, 0);
     EXPECT_EQ(endFrame().pixels, reversedExpected.pixels) << "rewritten indices";
+}
+
+// The device looks at gathered draws only when GL rasterises as the look assumes:
+// corners snapped to a 256th of a pixel or finer and one sample a pixel, at its
+// centre. Otherwise the draws go to GL whole; the picture is the same either way.
+TEST_F(SmallDrawsTest, DrawsAreLookedAtOnlyUnderTheRasterisationTheLookAssumes) {
+    plat::d3d9::Device* layerDevice = plat::d3d9::asDevice(device);
+    // GL answers at least 4 subpixel bits: the device asked.
+    EXPECT_GE(layerDevice->rasterisation().subpixelBits, 4);
+    struct Case {
+        const char* name;
+        plat::d3d9::Rasterisation rasterisation;
+        bool lookedAt;
+    } cases[] = {
+        {"8 subpixel bits, one sample a pixel", {8, 0}, true},
+        {"12 subpixel bits, a target of one sample", {12, 1}, true},
+        {"4 subpixel bits", {4, 0}, false},
+        {"a target of 4 samples", {8, 4}, false},
+    };
+    std::vector<Box> boxes = crowd();
+    beginFrame();
+    for (size_t i = 0; i < boxes.size(); ++i) drawFromMemory(boxes[i], halfOf(i));
+    Image expected = endFrame();
+    EXPECT_GT(inkOf(expected), expected.pixels.size() / 5);
+    for (size_t i = 0; i < 5; ++i) addBuffers(halfOf(i));
+    for (const Case& c : cases) {
+        layerDevice->assumeRasterisation(c.rasterisation);
+        const uint64_t leftOutBefore = layerDevice->trianglesLeftOut();
+        beginFrame();
+        for (size_t i = 0; i < boxes.size(); ++i) drawFromBuffers(boxes[i], i % 5);
+        EXPECT_EQ(endFrame().pixels, expected.pixels) << c.name;
+        EXPECT_EQ(c.lookedAt, layerDevice->trianglesLeftOut() > leftOutBefore) << c.name;
+    }
+}
+
+// Boxes seen through transforms that keep them inside the view in exact arithmetic,
+// while single precision overflows on the way to the screen: corners finite but near
+// the float limit (clip w alone overflows, or x, y and w as well), or tiny corners
+// whose view and projection together pass the limit. Such a draw is GL's to decide;
+// an ordinary box is drawn before it.
+TEST_F(SmallDrawsTest, DrawsThatOverflowSinglePrecisionAreDrawnAsTheSameDrawsFromMemory) {
+    struct Case {
+        const char* name;
+        float half;                // of the box, centred on the origin
+        float viewScale, distance;  // the view's scale, and the box centre's depth after it
+        float spread, depthScale;   // the projection's x and y scale, and its w per unit of depth
+    } cases[] = {
+        {"corners near the limit, clip w overflows", 1e38f, 1, 2.5e38f, 2, 2},
+        {"corners near the limit, clip x, y and w overflow", 0.5e38f, 1, 3e38f, 7, 2},
+        {"tiny corners, view and projection past the limit together", 1e-20f, 1e20f, 2.5f, 2e20f, 2e20f},
+    };
+    const Box ordinary{placement(-0.5f, -0.5f, 0, 0.3f), material(0.2f, 0.9f, 0.4f)};
+    const Box alone{placement(0, 0, 0, 0), material(1, 0.5f, 0)};
+    D3DMATRIX view, projection;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    addBuffers(0.3f);
+    for (const Case& c : cases) addBuffers(c.half);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const float s = c.viewScale;
+        const D3DMATRIX farView = {{{s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, c.distance, 1}}};
+        // Clip z is half of w: every corner lies between the near and far planes.
+        const D3DMATRIX wide = {
+            {{c.spread, 0, 0, 0, 0, c.spread, 0, 0, 0, 0, c.depthScale / 2, c.depthScale, 0, 0, 0, 0}}};
+        auto frame = [&](bool fromBuffers) {
+            device->SetTransform(D3DTS_VIEW, &view);
+            device->SetTransform(D3DTS_PROJECTION, &projection);
+            beginFrame();
+            fromBuffers ? drawFromBuffers(ordinary, 0) : drawFromMemory(ordinary, 0.3f);
+            device->SetTransform(D3DTS_VIEW, &farView);
+            device->SetTransform(D3DTS_PROJECTION, &wide);
+            fromBuffers ? drawFromBuffers(alone, 1 + k) : drawFromMemory(alone, c.half);
+            return endFrame();
+        };
+        Image expected = frame(false);
+        EXPECT_GT(inkOf(expected), 100u) << c.name;
+        EXPECT_EQ(frame(true).pixels, expected.pixels) << c.name;
+    }
 }
 
 }  // namespace
