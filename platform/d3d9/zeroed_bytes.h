@@ -1,7 +1,6 @@
-// A block of bytes that starts zero. A large block comes straight from the system, zero
-// already (no pass clears it), and is offered transparent huge pages, so that a buffer of many
-// megabytes is first touched in a few page faults rather than one per 4 KB page: on a virtual
-// machine each fault costs tens of microseconds.
+// A block of bytes that starts zero. It comes from calloc, which hands out memory fresh from
+// the system without clearing it again: a large buffer written whole right after (a loaded
+// mesh's vertices) is then touched once, not twice.
 #pragma once
 #include <cstddef>
 
@@ -22,7 +21,6 @@ public:
 private:
     unsigned char* data_ = nullptr;
     size_t size_ = 0;
-    bool mapped_ = false;
 };
 
 }  // namespace plat::d3d9

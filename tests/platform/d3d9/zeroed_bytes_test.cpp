@@ -1,12 +1,12 @@
-// Buffer memory starts zero whichever way it is had (the allocator's below a megabyte, a
-// mapping of its own above), and every byte of it can be written and read back.
+// Buffer memory starts zero, small or large, and every byte of it can be written and read
+// back.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
 #include "d3d9/zeroed_bytes.h"
 
-TEST(ZeroedBytes, StartZeroAndHoldWhatIsWrittenOnEitherSideOfTheMappedSize) {
+TEST(ZeroedBytes, StartZeroAndHoldWhatIsWrittenWhateverTheirSize) {
     const size_t mib = size_t(1) << 20;
     for (size_t size : {size_t(0), size_t(1), size_t(4097), mib - 1, mib, 3 * mib + 5}) {
         plat::d3d9::ZeroedBytes block(size);
