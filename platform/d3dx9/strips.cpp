@@ -227,10 +227,32 @@ private:
     std::vector<uint32_t> buckets_[4];    // faces by their count of unused neighbours
 };
 
+// Whether no two corners name one vertex, as in files that give every face corner a vertex of
+// its own: then no faces share an edge, and the builder would make each face a strip of its
+// own, in face order and unturned. Only asked where the indices stay near the corner count, so
+// that the marks take little memory.
+bool cornersAllApart(const std::vector<uint32_t>& faceIndices) {
+    uint32_t highest = 0;
+    for (uint32_t v : faceIndices) highest = (std::max)(highest, v);
+    if ((uint64_t)highest >= 4 * (uint64_t)faceIndices.size() + 64) return false;
+    std::vector<bool> named((size_t)highest + 1, false);
+    for (uint32_t v : faceIndices) {
+        if (named[v]) return false;
+        named[v] = true;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::vector<uint32_t>> buildStrips(const std::vector<uint32_t>& faceIndices) {
     std::vector<std::vector<uint32_t>> strips;
+    if (cornersAllApart(faceIndices)) {
+        strips.reserve(faceIndices.size() / 3);
+        for (size_t f = 0; f + 2 < faceIndices.size(); f += 3)
+            strips.push_back({faceIndices[f], faceIndices[f + 1], faceIndices[f + 2]});
+        return strips;
+    }
     StripBuilder(faceIndices).build(&strips, nullptr);
     return strips;
 }
@@ -238,6 +260,10 @@ std::vector<std::vector<uint32_t>> buildStrips(const std::vector<uint32_t>& face
 std::vector<uint32_t> stripFaceOrder(const std::vector<uint32_t>& faceIndices) {
     std::vector<uint32_t> order;
     order.reserve(faceIndices.size() / 3);
+    if (cornersAllApart(faceIndices)) {
+        for (uint32_t f = 0; f < faceIndices.size() / 3; ++f) order.push_back(f);
+        return order;
+    }
     StripBuilder(faceIndices).build(nullptr, &order);
     return order;
 }

@@ -107,3 +107,22 @@ TEST(Strips, GridRowBecomesOneStrip) {
     std::vector<uint32_t> order = d3dx::stripFaceOrder(row.indices);
     EXPECT_EQ(order.size(), 12u);
 }
+
+// Faces that share no vertex (every corner a vertex of its own, as some exporters write them)
+// are strips of their own, each in face order and unturned, the same as when one vertex is
+// shared and the faces are worked through; the order for an optimisation keeps the faces.
+TEST(Strips, FacesWithAVertexPerCornerAreEachTheirOwnStrip) {
+    std::vector<uint32_t> apart;
+    for (uint32_t f = 0; f < 50; ++f) apart.insert(apart.end(), {3 * f + 2, 3 * f, 3 * f + 1});
+    std::vector<std::vector<uint32_t>> expected;
+    for (size_t f = 0; f < apart.size(); f += 3) expected.push_back({apart[f], apart[f + 1], apart[f + 2]});
+    EXPECT_EQ(expected, d3dx::buildStrips(apart));
+    std::vector<uint32_t> identity(50);
+    for (uint32_t f = 0; f < 50; ++f) identity[f] = f;
+    EXPECT_EQ(identity, d3dx::stripFaceOrder(apart));
+
+    std::vector<uint32_t> oneShared = apart;
+    oneShared[4] = oneShared[0];  // faces 0 and 1 meet at a vertex, still no edge
+    expected[1][1] = oneShared[4];
+    EXPECT_EQ(expected, d3dx::buildStrips(oneShared));
+}
