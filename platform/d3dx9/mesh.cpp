@@ -245,6 +245,10 @@ HRESULT Mesh::subsetIndices(DWORD attribute, std::vector<uint32_t>* indices) {
     const AttributeIndex::Run *run = nullptr, *end = nullptr;
     attributeIndex_.runsOf(attributes_, attribute, &run, &end);
     if (run == end) return S_OK;
+    // The room is had before the lock: running out of memory leaves no buffer locked.
+    size_t total = 0;
+    for (const AttributeIndex::Run* r = run; r != end; ++r) total += size_t(r->faceCount) * 3;
+    indices->reserve(total);
     void* data = nullptr;
     HRESULT hr = indexBuffer_->Lock(0, 0, &data, D3DLOCK_READONLY);
     if (FAILED(hr)) return hr;

@@ -5,6 +5,7 @@
 #include "mesh.h"
 #include "mesh_access.h"
 #include "mesh_strips.h"
+#include "out_of_memory.h"
 #include "strips.h"
 
 namespace {
@@ -97,7 +98,7 @@ HRESULT WINAPI D3DXConvertMeshSubsetToSingleStrip(LPD3DXBASEMESH MeshIn, DWORD A
     if (!MeshIn || !ppIndexBuffer) return D3DERR_INVALIDCALL;
     *ppIndexBuffer = nullptr;
     SubsetStrips& kept = lastSubset();
-    HRESULT hr = subsetStrips(MeshIn, AttribId, kept);
+    HRESULT hr = d3dx::outOfMemoryAsResult([&] { return subsetStrips(MeshIn, AttribId, kept); });
     if (SUCCEEDED(hr)) hr = writeIndexBuffer(MeshIn, IBOptions, kept.single, ppIndexBuffer);
     if (SUCCEEDED(hr) && pNumIndices) *pNumIndices = (DWORD)kept.single.size();
     forgetIfLarge(kept);
@@ -112,7 +113,7 @@ HRESULT WINAPI D3DXConvertMeshSubsetToStrips(LPD3DXBASEMESH MeshIn, DWORD Attrib
     *ppIndexBuffer = nullptr;
     if (ppStripLengths) *ppStripLengths = nullptr;
     SubsetStrips& kept = lastSubset();
-    HRESULT hr = subsetStrips(MeshIn, AttribId, kept);
+    HRESULT hr = d3dx::outOfMemoryAsResult([&] { return subsetStrips(MeshIn, AttribId, kept); });
     if (SUCCEEDED(hr) && ppStripLengths) {
         hr = D3DXCreateBuffer((DWORD)(kept.lengths.size() * sizeof(DWORD)), ppStripLengths);
         if (SUCCEEDED(hr) && !kept.lengths.empty())
