@@ -2,20 +2,37 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "Timer.h"
 
-// Each case runs in a process of its own, so each sees the timer as the
-// program does at start: stopped, with no base.
+// The timer is one for the whole process and the cases share the process: each
+// case first puts the timer where it needs it with the timer's own commands (a
+// Reset leaves it running from an application time of zero), except the first
+// Start of a process, which only a fresh process can show.
 
 namespace {
 
-TEST(Timer, FirstStartMakesApplicationTimeBeginAtZero) {
-    EXPECT_EQ(0.0f, QueryTimer(TimerCommand::Start));
-    EXPECT_LT(QueryTimer(TimerCommand::TimeSinceReset), 0.05f);
-    EXPECT_GE(QueryTimer(TimerCommand::TimeSinceReset), 0.0f);
+class Timer : public ::testing::Test {
+protected:
+    void SetUp() override { QueryTimer(TimerCommand::Reset); }
+};
+
+// The case runs again in a process of its own (GoogleTest starts the test program
+// anew for the threadsafe style), so the timer is as at the program's start:
+// stopped, with no base.
+TEST(TimerDeathTest, FirstStartOfAProcessMakesApplicationTimeBeginAtZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool started = QueryTimer(TimerCommand::Start) == 0.0f;
+            const float applicationTime = QueryTimer(TimerCommand::TimeSinceReset);
+            std::exit(started && applicationTime >= 0.0f && applicationTime < 0.05f ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Timer, StoppedIntervalIsCutOutOfApplicationTime) {
+TEST_F(Timer, StoppedIntervalIsCutOutOfApplicationTime) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::Stop);
     const double atStop = QueryTimerPrecise(TimerCommand::TimeSinceReset);
@@ -26,7 +43,7 @@ TEST(Timer, StoppedIntervalIsCutOutOfApplicationTime) {
     EXPECT_LT(afterStart - atStop, 0.1) << "the 120 ms spent stopped must not count";
 }
 
-TEST(Timer, SecondStopIsMeasuredFromTheFirst) {
+TEST_F(Timer, SecondStopIsMeasuredFromTheFirst) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::Stop);
     const double atFirstStop = QueryTimerPrecise(TimerCommand::TimeSinceReset);
@@ -38,7 +55,7 @@ TEST(Timer, SecondStopIsMeasuredFromTheFirst) {
     EXPECT_LT(QueryTimerPrecise(TimerCommand::TimeSinceReset) - atFirstStop, 0.1);
 }
 
-TEST(Timer, StoppedTimerAdvancesInTenthsOfASecond) {
+TEST_F(Timer, StoppedTimerAdvancesInTenthsOfASecond) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::Stop);
     const double frozen = QueryTimerPrecise(TimerCommand::TimeSinceReset);
@@ -54,13 +71,13 @@ TEST(Timer, StoppedTimerAdvancesInTenthsOfASecond) {
     EXPECT_NEAR(frozen + 0.2, QueryTimerPrecise(TimerCommand::TimeSinceReset), 1e-6);
 }
 
-TEST(Timer, ElapsedTimeBetweenQuickCallsIsSmall) {
+TEST_F(Timer, ElapsedTimeBetweenQuickCallsIsSmall) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::TimeSinceLastCall);
     EXPECT_LT(QueryTimer(TimerCommand::TimeSinceLastCall), 0.05f);
 }
 
-TEST(Timer, AbsoluteTimeRunsWhileStopped) {
+TEST_F(Timer, AbsoluteTimeRunsWhileStopped) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::Stop);
     const double before = QueryTimerPrecise(TimerCommand::AbsoluteTime);
@@ -68,7 +85,7 @@ TEST(Timer, AbsoluteTimeRunsWhileStopped) {
     EXPECT_GT(QueryTimerPrecise(TimerCommand::AbsoluteTime), before + 0.02);
 }
 
-TEST(Timer, ResetRestartsApplicationTimeAndRunsTheTimer) {
+TEST_F(Timer, ResetRestartsApplicationTimeAndRunsTheTimer) {
     QueryTimer(TimerCommand::Start);
     Sleep(30);
     EXPECT_EQ(0.0f, QueryTimer(TimerCommand::Reset));
@@ -77,7 +94,7 @@ TEST(Timer, ResetRestartsApplicationTimeAndRunsTheTimer) {
     EXPECT_GT(QueryTimer(TimerCommand::TimeSinceReset), 0.02f) << "the timer runs after a reset";
 }
 
-TEST(Timer, UnknownCommandAnswersMinusOneAndChangesNothing) {
+TEST_F(Timer, UnknownCommandAnswersMinusOneAndChangesNothing) {
     QueryTimer(TimerCommand::Start);
     QueryTimer(TimerCommand::Stop);
     const double frozen = QueryTimerPrecise(TimerCommand::TimeSinceReset);
@@ -86,7 +103,7 @@ TEST(Timer, UnknownCommandAnswersMinusOneAndChangesNothing) {
     EXPECT_DOUBLE_EQ(frozen, QueryTimerPrecise(TimerCommand::TimeSinceReset));
 }
 
-TEST(Timer, LongRunningClockKeepsMillisecondFractions) {
+TEST_F(Timer, LongRunningClockKeepsMillisecondFractions) {
     // The float the hooks receive loses the fraction on a long-running clock;
     // the precise value keeps it.
     QueryTimer(TimerCommand::Start);
