@@ -75,8 +75,10 @@ private:
         bool visible = false;
         HWND owner = nullptr;
         bool hinted = false;  // the display was told the frame the styles ask for
+        bool shown = false;   // has been on the screen
     };
     void apply(NativeWindow& n, Applied& was, const WindowDesc& desc);
+    void placeInsideFrame(NativeWindow& n);
     void keyboardBack(NativeWindow& leaving);
 
     std::vector<std::unique_ptr<NativeWindow>> windows_;
@@ -206,6 +208,8 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
     if (desc.visible != was.visible) {
         was.visible = desc.visible;
         if (desc.visible) {
+            if (!was.shown && framed && !n.transient && want == NativeShow::Normal) placeInsideFrame(n);
+            was.shown = true;
             SDL_ShowWindow(win);
             if (n.transient) SDL_RaiseWindow(win);
         } else {
@@ -213,6 +217,18 @@ void SdlDisplay::apply(NativeWindow& n, Applied& was, const WindowDesc& desc) {
             SDL_HideWindow(win);
         }
     }
+}
+
+// A window manager places a window new to it by the corner of the frame it adds, so that
+// what the window shows would land lower and to the right by that frame: the corner goes
+// where the frame's own corner is to be.
+void SdlDisplay::placeInsideFrame(NativeWindow& n) {
+    RECT frame;
+    if (!sdl::x11FrameExtents(n.window, &frame) || (!frame.left && !frame.top)) return;
+    POINT corner{n.content.left - frame.left, n.content.top - frame.top};
+    sdl::remember(n.pendingMoves, corner);
+    sdl::remember(n.pendingMoves, POINT{n.content.left, n.content.top});
+    SDL_SetWindowPosition(n.window, corner.x, corner.y);
 }
 
 void SdlDisplay::present(void* cookie, const Surface& pixels, const RECT& dirty) {

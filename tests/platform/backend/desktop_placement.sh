@@ -88,9 +88,9 @@ transient_for() {  # id: the window it is transient for, in decimal, or nothing
     [[ $said == *"window id # "* ]] && printf '%d\n' "${said##*# }"
 }
 
-# The dialog titled TITLE: centred on "x y w h", wholly on the screen, transient for the
-# window given or for none. Centred within a title bar's height: the window manager sets a
-# window new to it below the title bar it adds.
+# The dialog titled TITLE: centred on "x y w h" within a few pixels (the program centres
+# whole windows, captions included, which the window manager draws), wholly on the screen,
+# transient for the window given or for none.
 check_dialog() {  # label title centred-on-geometry transient-id
     local label=$1 title=$2 over=$3 owner=$4 id dx dy dw dh ox oy ow oh
     id=$(timeout "$step_seconds" xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
@@ -101,7 +101,7 @@ check_dialog() {  # label title centred-on-geometry transient-id
     read -r dx dy dw dh <<<"$(settled_geometry "$id")"
     read -r ox oy ow oh <<<"$over"
     local off_x=$(((dx + dw / 2) - (ox + ow / 2))) off_y=$(((dy + dh / 2) - (oy + oh / 2)))
-    if [ ${off_x#-} -le 32 ] && [ ${off_y#-} -le 32 ]; then
+    if [ ${off_x#-} -le 12 ] && [ ${off_y#-} -le 12 ]; then
         echo "ok: $label centred ($dx,$dy ${dw}x$dh over $ox,$oy ${ow}x$oh)"
     else
         fail "$label: at $dx,$dy ${dw}x$dh, its centre off that of $ox,$oy ${ow}x$oh by $off_x,$off_y"
