@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "automation/automation.h"
+#include "user/control_support.h"
 #include "user/message_box.h"
 
 namespace plat::automation {
@@ -207,7 +208,7 @@ bool answerMessageBox(HWND box, const std::string& buttonText) {
     q.className = user::kMessageBoxButtonClass;
     q.within = box;
     for (HWND button : findWindows(q)) {
-        if (strcasecmp(windowText(button).c_str(), buttonText.c_str()) != 0) continue;
+        if (strcasecmp(user::controls::withoutMnemonics(windowText(button)).c_str(), buttonText.c_str()) != 0) continue;
         RECT r;
         GetClientRect(button, &r);
         click(button, POINT{r.right / 2, r.bottom / 2});

@@ -1,5 +1,5 @@
 // The Explorer-style file dialog: a "Look in" list of the folder and its ancestors with an
-// Up button, one list of folders (first, in brackets) and files, the name field that takes
+// Up button, one list of folders (first) and files, each with its icon, the name field that takes
 // a name, a relative or absolute path, a folder or a pattern as typed, the filter list,
 // Open or Save, Cancel, and "Open as read-only" unless OFN_HIDEREADONLY hides it.
 // Enter opens, a double click enters a folder or opens a file, Backspace in the list goes up.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comdlg/dialog_template_builder.h"
+#include "comdlg/file_icons.h"
 
 namespace plat::comdlg {
 namespace {
@@ -72,7 +73,7 @@ void refresh(HWND dialog, Session& s) {
     FolderListing listing = listFolder(s.folder, activePatterns(s));
     HWND list = GetDlgItem(dialog, kFileList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (auto& f : listing.folders) addItem(list, "[" + f + "]", kFolderItem);
+    for (auto& f : listing.folders) addItem(list, f, kFolderItem);
     for (auto& f : listing.files) addItem(list, f, kFileItem);
     fillLookIn(dialog, s);
 }
@@ -96,7 +97,7 @@ bool selectedEntry(HWND dialog, std::string* name, bool* folder) {
     if (n < 0 || n >= static_cast<LRESULT>(sizeof buffer)) return false;
     SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer));
     *folder = SendMessageA(list, LB_GETITEMDATA, i, 0) == kFolderItem;
-    *name = *folder ? std::string(buffer + 1, static_cast<size_t>(n) - 2) : std::string(buffer);
+    *name = std::string(buffer, static_cast<size_t>(n));
     return true;
 }
 
@@ -195,6 +196,40 @@ void placeOverOwner(HWND dialog) {
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Rows tall enough for the icon and for the dialog's text.
+void measureListRow(HWND dialog, MEASUREITEMSTRUCT& m) {
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    m.itemHeight = static_cast<UINT>(std::max<LONG>(tm.tmHeight, kFileIconSize) + 2);
+}
+
+// One row of the list: the folder or file icon, then the name.
+void drawListRow(const DRAWITEMSTRUCT& d) {
+    if (static_cast<int>(d.itemID) < 0) return;
+    const bool selected = (d.itemState & ODS_SELECTED) != 0;
+    const RECT& row = d.rcItem;
+    FillRect(d.hDC, &row, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int iconTop = row.top + (row.bottom - row.top - kFileIconSize) / 2;
+    if (d.itemData == kFolderItem) drawFolderIcon(d.hDC, row.left + 2, iconTop);
+    else drawFileIcon(d.hDC, row.left + 2, iconTop);
+    char name[1024] = "";
+    LRESULT n = SendMessageA(d.hwndItem, LB_GETTEXTLEN, d.itemID, 0);
+    if (n >= 0 && n < static_cast<LRESULT>(sizeof name)) SendMessageA(d.hwndItem, LB_GETTEXT, d.itemID, reinterpret_cast<LPARAM>(name));
+    int oldMode = SetBkMode(d.hDC, TRANSPARENT);
+    COLORREF oldColour = SetTextColor(d.hDC, GetSysColor((d.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                                         : selected                   ? COLOR_HIGHLIGHTTEXT
+                                                                                      : COLOR_WINDOWTEXT));
+    RECT text{row.left + kFileIconSize + 6, row.top, row.right - 1, row.bottom};
+    DrawTextA(d.hDC, name, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(d.hDC, oldColour);
+    SetBkMode(d.hDC, oldMode);
+    if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &row);
+}
+
 INT_PTR onInitDialog(HWND dialog, Session& s) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&s));
     HWND list = GetDlgItem(dialog, kFileList);
@@ -244,6 +279,14 @@ INT_PTR onCommand(HWND dialog, Session& s, WORD id, WORD code) {
 INT_PTR CALLBACK ExplorerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return onInitDialog(dialog, *reinterpret_cast<Session*>(lParam));
+    case WM_MEASUREITEM:
+        if (wParam != kFileList) return FALSE;
+        measureListRow(dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DRAWITEM:
+        if (wParam != kFileList) return FALSE;
+        drawListRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_COMMAND: {
         Session* s = sessionOf(dialog);
         return s ? onCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam)) : FALSE;
@@ -266,15 +309,17 @@ ExplorerOutcome showExplorerDialog(OPENFILENAMEA& ofn, DialogKind kind, const st
     std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : (kind == DialogKind::Open ? "Open" : "Save As");
     DialogTemplateBuilder t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 280,
                             readOnlyShown ? 164 : 150, title);
+    // Made in reading order, which is the order Tab walks; the Up button, a tool, takes no tab stop.
     t.item(0x82, SS_LEFT, 7, 8, 40, 8, kLookInLabel, "Look &in:");
     t.item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 6, 168, 120, kLookInCombo, "");
-    t.item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 224, 5, 49, 14, kUpButton, "&Up");
-    t.item(0x83, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 24, 266, 86, kFileList, "");
+    t.item(0x80, BS_PUSHBUTTON, 224, 5, 49, 14, kUpButton, "&Up");
+    t.item(0x83, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 24, 266, 86,
+           kFileList, "");
     t.item(0x82, SS_LEFT, 7, 118, 50, 8, kNameLabel, "File &name:");
     t.item(0x81, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 116, 150, 12, kNameEdit, "");
-    t.item(0x80, BS_DEFPUSHBUTTON | WS_TABSTOP, 218, 115, 55, 14, IDOK, kind == DialogKind::Open ? "&Open" : "&Save");
     t.item(0x82, SS_LEFT, 7, 134, 50, 8, kTypeLabel, "Files of &type:");
     t.item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 132, 150, 80, kTypeCombo, "");
+    t.item(0x80, BS_DEFPUSHBUTTON | WS_TABSTOP, 218, 115, 55, 14, IDOK, kind == DialogKind::Open ? "&Open" : "&Save");
     t.item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 218, 131, 55, 14, IDCANCEL, "Cancel");
     if (readOnlyShown)
         t.item(0x80, BS_AUTOCHECKBOX | WS_TABSTOP, 60, 148, 100, 10, kReadOnlyCheck, "Open as &read-only");

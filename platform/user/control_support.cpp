@@ -1,5 +1,7 @@
 #include "user/control_support.h"
 
+#include <cctype>
+
 namespace plat::user::controls {
 
 void notifyParent(HWND control, WORD code) {
@@ -15,6 +17,27 @@ std::string windowText(HWND hwnd) {
     int got = GetWindowTextA(hwnd, &s[0], n + 1);
     s.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return s;
+}
+
+char mnemonicOf(const std::string& text) {
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        if (text[k] != '&') continue;
+        if (text[k + 1] == '&') {
+            ++k;
+            continue;
+        }
+        return static_cast<char>(toupper(static_cast<unsigned char>(text[k + 1])));
+    }
+    return 0;
+}
+
+std::string withoutMnemonics(const std::string& text) {
+    std::string out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '&' && k + 1 < text.size()) ++k;
+        out += text[k];
+    }
+    return out;
 }
 
 HFONT drawingFont(HFONT given) { return given ? given : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }

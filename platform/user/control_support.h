@@ -53,6 +53,10 @@ LRESULT paintControl(HWND hwnd, Draw draw) {
 void notifyParent(HWND control, WORD code);
 int controlId(HWND control);
 std::string windowText(HWND hwnd);
+// The key a text's '&' marks ("&Yes" gives 'Y'; "&&" is a plain '&'), upper case; 0 without one.
+char mnemonicOf(const std::string& text);
+// The text as shown, without its '&' marks ("&Yes" reads "Yes", "&&" reads "&").
+std::string withoutMnemonics(const std::string& text);
 
 // The font a control draws with: the one given by WM_SETFONT, else the GUI font.
 HFONT drawingFont(HFONT given);

@@ -303,7 +303,10 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
     case DM_GETDEFID:
         return s && s->defaultId ? MAKELONG(s->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
-        if (s) s->defaultId = static_cast<UINT>(wParam);
+        if (s) {
+            s->defaultId = static_cast<UINT>(wParam);
+            defaultIdChanged(dialog);
+        }
         return TRUE;
     }
     return DefWindowProcA(dialog, msg, wParam, lParam);

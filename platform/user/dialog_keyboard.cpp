@@ -35,13 +35,15 @@ bool isPushButton(HWND w) {
 void updateDefaultLook(HWND dialog, HWND focus) {
     DialogState* s = dialogState(dialog);
     if (!s) return;
+    focus = topControl(dialog, focus);
     HWND chosen = focus && isPushButton(focus) ? focus : GetDlgItem(dialog, static_cast<int>(s->defaultId));
     for (HWND w : controlsOf(dialog)) {
         if (!isPushButton(w)) continue;
         bool shouldBeDefault = w == chosen;
         bool isDefault = (SendMessageA(w, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
-        if (shouldBeDefault != isDefault)
-            SendMessageA(w, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        if (shouldBeDefault == isDefault) continue;
+        LONG style = styleOf(w) & 0xFFFF & ~BS_TYPEMASK;
+        SendMessageA(w, BM_SETSTYLE, static_cast<WPARAM>(style | (shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)), TRUE);
     }
 }
 
@@ -60,17 +62,7 @@ HWND mnemonicTarget(HWND dialog, char key) {
         UINT code = static_cast<UINT>(SendMessageA(w, WM_GETDLGCODE, 0, 0));
         if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
         if ((code & DLGC_STATIC) && (styleOf(w) & SS_NOPREFIX)) continue;
-        std::string text = controls::windowText(w);
-        char m = 0;
-        for (size_t k = 0; k + 1 < text.size(); ++k)
-            if (text[k] == '&') {
-                if (text[k + 1] == '&') {
-                    ++k;
-                    continue;
-                }
-                m = static_cast<char>(toupper(static_cast<unsigned char>(text[k + 1])));
-                break;
-            }
+        char m = controls::mnemonicOf(controls::windowText(w));
         if (m != key) continue;
         if (code & DLGC_STATIC && !(code & DLGC_BUTTON)) {
             for (size_t j = i + 1; j < all.size(); ++j)
@@ -104,8 +96,16 @@ void focusControl(HWND dialog, HWND control) {
     UINT code = static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, 0, 0));
     if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
     SetFocus(control);
-    updateDefaultLook(dialog, control);
     if (DialogState* s = dialogState(dialog)) s->lastFocus = control;
+}
+
+void focusMoved(HWND focus) {
+    if (HWND dialog = owningDialog(focus)) updateDefaultLook(dialog, focus);
+}
+
+void defaultIdChanged(HWND dialog) {
+    HWND focus = GetFocus();
+    updateDefaultLook(dialog, focus && owningDialog(focus) == dialog ? focus : nullptr);
 }
 
 }  // namespace plat::user::dialogs

@@ -23,6 +23,11 @@ DialogState* dialogState(HWND dialog);
 HWND owningDialog(HWND hwnd);
 // Moves the focus inside a dialog, selecting an edit's text as tabbing does.
 void focusControl(HWND dialog, HWND control);
+// Keeps the default look on the push button Enter would press: the focused push button,
+// else the button of the dialog's default identifier. Called whenever the focus moves.
+void focusMoved(HWND focus);
+// The same after DM_SETDEFID named another default button.
+void defaultIdChanged(HWND dialog);
 WNDPROC dialogWindowProc();
 
 }  // namespace plat::user::dialogs

@@ -1,6 +1,8 @@
 // Active window, foreground and keyboard focus.
 #include "user/focus.h"
 
+#include "user/dialog_manager.h"
+
 namespace plat::user {
 
 namespace {
@@ -96,6 +98,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     if (old && findWindow(old)) send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     s.focus = hwnd;
     if (hwnd && findWindow(hwnd)) send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (hwnd && findWindow(hwnd) && s.focus == hwnd) dialogs::focusMoved(hwnd);
     return old;
 }
 

@@ -16,7 +16,7 @@ struct ListBoxState {
     HFONT font = nullptr;
     bool focused = false;
     bool dragging = false;
-    int itemHeight = 0;
+    int itemHeight = 0;  // set by LB_SETITEMHEIGHT or the owner's WM_MEASUREITEM; 0: the font's row
     ScrollPart scrollPressed = ScrollPart::None;
     int grabOffset = 0;
 };
@@ -65,6 +65,40 @@ void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+bool ownerDrawn(HWND hwnd) { return (styleOf(hwnd) & LBS_OWNERDRAWFIXED) != 0; }
+
+// An owner-drawn list asks its parent for the height of its rows once, when it is made.
+void measureRows(HWND hwnd, ListBoxState& s) {
+    HWND parent = GetParent(hwnd);
+    if (!parent || !ownerDrawn(hwnd)) return;
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_LISTBOX;
+    m.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    m.itemHeight = static_cast<UINT>(fontRowHeight(hwnd, s.font));
+    SendMessageA(parent, WM_MEASUREITEM, m.CtlID, reinterpret_cast<LPARAM>(&m));
+    if (m.itemHeight > 0) s.itemHeight = static_cast<int>(std::min<UINT>(m.itemHeight, 255));
+}
+
+// Each visible row drawn by the parent (WM_DRAWITEM), on the list's DC with its font selected.
+void paintOwnerDrawn(HWND hwnd, HDC dc, const RECT& area, const ItemList& list, int height, bool focused) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) return;
+    for (int i = list.top, y = area.top; i < list.count() && y < area.bottom; ++i, y += height) {
+        DRAWITEMSTRUCT d{};
+        d.CtlType = ODT_LISTBOX;
+        d.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+        d.itemID = static_cast<UINT>(i);
+        d.itemAction = ODA_DRAWENTIRE;
+        d.itemState = (i == list.selection ? ODS_SELECTED : 0) | (focused && i == list.caret ? ODS_FOCUS : 0) |
+                      (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        d.hwndItem = hwnd;
+        d.hDC = dc;
+        d.rcItem = RECT{area.left, y, area.right, y + height};
+        d.itemData = list.items[i].data;
+        SendMessageA(parent, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    }
+}
+
 void paint(HWND hwnd, HDC dc, ListBoxState& s) {
     RECT rc;
     GetClientRect(hwnd, &rc);
@@ -76,8 +110,9 @@ void paint(HWND hwnd, HDC dc, ListBoxState& s) {
     HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
     ItemList shown = s.list;
     if (styleOf(hwnd) & LBS_NOSEL) shown.selection = -1;
-    paintItemList(dc, area, shown, itemHeight(hwnd, s), s.focused && !(styleOf(hwnd) & LBS_NOSEL),
-                  IsWindowEnabled(hwnd) != FALSE);
+    const bool focusShown = s.focused && !(styleOf(hwnd) & LBS_NOSEL);
+    if (ownerDrawn(hwnd)) paintOwnerDrawn(hwnd, dc, area, shown, itemHeight(hwnd, s), focusShown);
+    else paintItemList(dc, area, shown, itemHeight(hwnd, s), focusShown, IsWindowEnabled(hwnd) != FALSE);
     SelectObject(dc, old);
     if (hasBar(hwnd)) {
         ScrollValues v = barValues(hwnd, s);
@@ -111,7 +146,7 @@ void scrollTo(HWND hwnd, ListBoxState& s, int top) {
 
 LRESULT onSetFont(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam) {
     s.font = reinterpret_cast<HFONT>(wParam);
-    s.itemHeight = 0;
+    if (!ownerDrawn(hwnd)) s.itemHeight = 0;
     if (LOWORD(lParam)) redraw(hwnd);
     return 0;
 }
@@ -227,6 +262,11 @@ std::optional<LRESULT> onItemMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARA
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: return s.list.findText(wParam, lParam, msg == LB_FINDSTRINGEXACT);
     case LB_GETITEMHEIGHT: return itemHeight(hwnd, s);
+    case LB_SETITEMHEIGHT:
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
+        s.itemHeight = LOWORD(lParam);
+        redraw(hwnd);
+        return 0;
     case LB_GETITEMRECT: {
         int i = static_cast<int>(wParam);
         if (!s.list.valid(i) || !lParam) return LB_ERR;
@@ -276,6 +316,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     ListBoxState* s = states().follow(hwnd, msg);
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE: measureRows(hwnd, *s); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });

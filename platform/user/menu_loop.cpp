@@ -180,7 +180,7 @@ void stepSelection(Level& l, int step) {
 int barIndexWithMnemonic(char key) {
     Menu* bar = menuOf(active->bar);
     for (size_t i = 0; bar && i < bar->items.size(); ++i)
-        if (menuMnemonic(bar->items[i].text) == key) return static_cast<int>(i);
+        if (controls::mnemonicOf(bar->items[i].text) == key) return static_cast<int>(i);
     return -1;
 }
 
@@ -197,7 +197,7 @@ void handleKey(const MSG& msg) {
         Menu* m = menuOf(l.menu);
         std::vector<int> matches;
         for (size_t i = 0; m && i < m->items.size(); ++i)
-            if (!m->items[i].separator() && menuMnemonic(m->items[i].text) == key) matches.push_back(static_cast<int>(i));
+            if (!m->items[i].separator() && controls::mnemonicOf(m->items[i].text) == key) matches.push_back(static_cast<int>(i));
         if (matches.size() == 1) {
             l.selected = matches[0];
             redrawLevel(l);
@@ -425,7 +425,7 @@ void keyMenuHook(HWND hwnd, HMENU menu, UINT character) {
     }
     char key = static_cast<char>(toupper(static_cast<int>(character)));
     for (size_t i = 0; i < m->items.size(); ++i)
-        if (menuMnemonic(m->items[i].text) == key) {
+        if (controls::mnemonicOf(m->items[i].text) == key) {
             startBarLoop(hwnd, menu, static_cast<int>(i), true, true);
             return;
         }

@@ -1,7 +1,5 @@
 #include "user/menu_model.h"
 
-#include <cctype>
-
 namespace plat::user {
 
 HandleTable<Menu>& menuTable() {
@@ -55,18 +53,6 @@ UINT legacyFlags(const MenuItem& item) {
     flags |= item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT);
     if (item.submenu) flags |= MF_POPUP;
     return flags;
-}
-
-char menuMnemonic(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
 }
 
 }  // namespace plat::user

@@ -43,7 +43,4 @@ MenuItemRef findMenuItem(HMENU menu, UINT item, bool byPosition);
 // The legacy MF_* word of an item, as GetMenuState reports it.
 UINT legacyFlags(const MenuItem& item);
 
-// The mnemonic character of a text ('&x' gives 'X'), 0 when none.
-char menuMnemonic(const std::string& text);
-
 }  // namespace plat::user

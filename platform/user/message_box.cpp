@@ -1,9 +1,11 @@
 // MessageBoxA: a modal box drawn here, with its own message loop during which
 // the program's other windows go on painting.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "user/control_support.h"
 #include "user/message_box.h"
 #include "user/window_state.h"
 
@@ -32,11 +34,11 @@ struct ButtonSpec {
 std::vector<ButtonSpec> buttonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "Yes"}, {IDNO, "No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
-    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "Try Again"}, {IDCONTINUE, "Continue"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "&Try Again"}, {IDCONTINUE, "&Continue"}};
     default: return {{IDOK, "OK"}};
     }
 }
@@ -49,6 +51,35 @@ HFONT boxFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 void finish(HWND box, int id) {
     BoxState* s = stateOf(box);
     if (s && !s->result) s->result = id;
+}
+
+// The buttons of the box, in order.
+std::vector<HWND> buttonsOf(HWND box) {
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (GetDlgCtrlID(c)) out.push_back(c);
+    return out;
+}
+
+// The button Enter presses, drawn as the default: the focused one, else the box's default.
+bool looksDefault(HWND button) {
+    HWND box = GetParent(button);
+    BoxState* s = stateOf(box);
+    if (!s) return false;
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) == box && GetDlgCtrlID(focus)) return focus == button;
+    return GetDlgCtrlID(button) == s->defaultButton;
+}
+
+// A key that is a button's mnemonic ("&Yes": Y), with or without Alt, presses that button.
+bool pressMnemonic(HWND box, WPARAM key) {
+    char wanted = static_cast<char>(toupper(static_cast<int>(key & 0xFF)));
+    for (HWND b : buttonsOf(box)) {
+        if (!wanted || controls::mnemonicOf(controls::windowText(b)) != wanted) continue;
+        finish(box, GetDlgCtrlID(b));
+        return true;
+    }
+    return false;
 }
 
 void drawIcon(HDC dc, UINT icon, int x, int y) {
@@ -106,16 +137,19 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_KILLFOCUS:
+        // The default look moves with the focus, so every button may change.
+        for (HWND b : buttonsOf(box)) InvalidateRect(b, nullptr, TRUE);
+        return 0;
     case WM_KEYDOWN:
-    case WM_CHAR: return SendMessageA(box, msg, wParam, lParam);
+    case WM_CHAR:
+    case WM_SYSCHAR: return SendMessageA(box, msg, wParam, lParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         RECT r;
         GetClientRect(hwnd, &r);
-        BoxState* s = stateOf(box);
-        bool isDefault = s && GetDlgCtrlID(hwnd) == s->defaultButton;
+        bool isDefault = looksDefault(hwnd);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         HBRUSH dark = GetSysColorBrush(isDefault ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
         FrameRect(dc, &r, dark);
@@ -151,6 +185,10 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The close box answers like Cancel, and does nothing when there is no way to cancel.
         if (s && s->cancelButton) finish(hwnd, s->cancelButton);
         return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (pressMnemonic(hwnd, wParam) || msg == WM_CHAR) return 0;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYDOWN:
         if (!s) return 0;
         if (wParam == VK_RETURN) {
@@ -162,9 +200,7 @@ LRESULT CALLBACK boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         } else if (wParam == VK_TAB || wParam == VK_RIGHT || wParam == VK_LEFT) {
             HWND focus = GetFocus();
             bool back = wParam == VK_LEFT || (wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
-            std::vector<HWND> buttons;
-            for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                if (GetDlgCtrlID(c)) buttons.push_back(c);
+            std::vector<HWND> buttons = buttonsOf(hwnd);
             if (buttons.empty()) return 0;
             auto it = std::find(buttons.begin(), buttons.end(), focus);
             size_t i = it == buttons.end() ? 0 : static_cast<size_t>(it - buttons.begin());

@@ -88,6 +88,17 @@ Step answerQuestion(const std::string& text, const std::vector<std::string>& but
                 }};
 }
 
+// Waits for the message box with this text and answers it with a key stroke.
+Step keyToQuestion(const std::string& text, UINT key) {
+    return Step{"key to " + text, [=](std::string*) {
+                    HWND box = topMessageBox();
+                    if (!box) return StepResult::Again;
+                    EXPECT_EQ(messageBoxText(box), text);
+                    pressKey(key);
+                    return StepResult::Done;
+                }};
+}
+
 Step expectNoBox(const std::string& when) {
     return at("no box " + when, [when] { EXPECT_EQ(topMessageBox(), nullptr) << when; });
 }
@@ -176,7 +187,7 @@ TEST_F(RealFiles, AnyTexturedMaterialBringsPointsAndAnUntexturedOneKeepsTheImage
 
 TEST_F(RealFiles, EditsAreNotDroppedWithoutAQuestion) {
     const std::string question = "Save changes to grid.x?";
-    const std::vector<std::string> buttons = {"Yes", "No", "Cancel"};
+    const std::vector<std::string> buttons = {"&Yes", "&No", "Cancel"};
     const PaneXY moved = {kCornerPoint.x + 20.0f, kCornerPoint.y + 10.0f};
     std::vector<Step> steps = openTexturedGrid();
     append(steps, openFile(path("grid.x")));
@@ -206,6 +217,16 @@ TEST_F(RealFiles, EditsAreNotDroppedWithoutAQuestion) {
         EXPECT_EQ(panePoints()[0].x, kCornerPoint.x);
     }));
     steps.push_back(expectNoBox("after a fresh open"));
+
+    // The same by the keyboard: N, the mnemonic of "&No".
+    steps.push_back(dragPoint(kCornerPoint, moved));
+    append(steps, scenario("answer-file " + quoted(path("grid.x")) + "\nmenu " + kFrame + " \"File/Open File\"\n"));
+    steps.push_back(keyToQuestion(question, 'N'));
+    steps.push_back(at("opened again after the key", [] {
+        ASSERT_EQ(panePoints().size(), 25u);
+        EXPECT_EQ(panePoints()[0].x, kCornerPoint.x);
+    }));
+    steps.push_back(expectNoBox("after the key"));
 
     // Yes: Save As, then the program ends.
     steps.push_back(dragPoint(kCornerPoint, moved));

@@ -4,6 +4,7 @@
 
 #include "automation/automation.h"
 #include "message_recorder.h"
+#include "surface_grid.h"
 
 using namespace plat::automation;
 using testsupport::MessageRecorder;
@@ -68,18 +69,66 @@ TEST_F(MessageBoxTest, ButtonsAnswerAndTheOwnerIsDisabledMeanwhile) {
     }
 }
 
+// A key stroke once a box is up.
+Step key(UINT vk, unsigned modifiers = 0) {
+    return Step{"key", [vk, modifiers](std::string*) {
+                    if (!topMessageBox()) return StepResult::Again;
+                    pressKey(vk, modifiers);
+                    return StepResult::Done;
+                }};
+}
+
 TEST_F(MessageBoxTest, KeysChooseTheDefaultAndCancel) {
-    auto key = [](UINT vk) {
-        return Step{"key", [vk](std::string*) {
-                        if (!topMessageBox()) return StepResult::Again;
-                        pressKey(vk);
-                        return StepResult::Done;
-                    }};
-    };
     EXPECT_EQ(showBox("x", MB_YESNO | MB_DEFBUTTON2, {key(VK_RETURN)}), IDNO);
     EXPECT_EQ(showBox("x", MB_OKCANCEL, {key(VK_ESCAPE)}), IDCANCEL);
     EXPECT_EQ(showBox("x", MB_OK, {key(VK_ESCAPE)}), IDOK) << "a lone OK also answers Escape";
     EXPECT_EQ(showBox("x", MB_YESNO, {key(VK_TAB), key(VK_RETURN)}), IDNO) << "Tab moves to the next button";
+}
+
+TEST_F(MessageBoxTest, MnemonicKeysPressTheirButtonsWithOrWithoutAlt) {
+    const struct {
+        UINT type;
+        UINT vk;
+        unsigned modifiers;
+        int expected;
+    } cases[] = {{MB_YESNO, 'Y', 0, IDYES},
+                 {MB_YESNO, 'N', 0, IDNO},
+                 {MB_YESNOCANCEL | MB_DEFBUTTON3, 'N', kAlt, IDNO},
+                 {MB_YESNOCANCEL, 'Y', kShift, IDYES},
+                 {MB_ABORTRETRYIGNORE, 'I', 0, IDIGNORE},
+                 {MB_RETRYCANCEL, 'R', kAlt, IDRETRY},
+                 {MB_CANCELTRYCONTINUE, 'C', 0, IDCONTINUE}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(showBox("Save changes?", c.type, {key(c.vk, c.modifiers)}), c.expected)
+            << "type " << c.type << " key " << static_cast<char>(c.vk);
+    }
+    EXPECT_EQ(showBox("x", MB_YESNO, {key('Q'), key(VK_RETURN)}), IDYES) << "a key that is no mnemonic does nothing";
+    EXPECT_EQ(showBox("x", MB_OKCANCEL, {key('O'), key('C'), key(VK_RETURN)}), IDOK) << "OK and Cancel have no mnemonic";
+}
+
+// The double dark frame of the button Enter would press.
+bool looksDefault(HWND button) {
+    COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    uint32_t rgb = (GetRValue(frame) << 16) | (GetGValue(frame) << 8) | GetBValue(frame);
+    return testsupport::clientPixel(button, 1, 1) == rgb;
+}
+
+TEST_F(MessageBoxTest, TheDefaultLookFollowsTheFocus) {
+    std::vector<std::vector<bool>> looks;  // per step, Yes, No, Cancel
+    Step note{"look", [&](std::string*) {
+                  HWND box = topMessageBox();
+                  if (!box) return StepResult::Again;
+                  std::vector<bool> row;
+                  for (int id : {IDYES, IDNO, IDCANCEL}) row.push_back(looksDefault(GetDlgItem(box, id)));
+                  looks.push_back(row);
+                  return StepResult::Done;
+              }};
+    auto idle = Step{"idle", [](std::string*) { return StepResult::Done; }};
+    EXPECT_EQ(showBox("x", MB_YESNOCANCEL | MB_DEFBUTTON2, {idle, note, key(VK_TAB), idle, note, key(VK_TAB), idle, note,
+                                                              key(VK_RETURN)}),
+              IDYES)
+        << "Enter presses the focused button, after Tab wrapped round to Yes";
+    EXPECT_EQ(looks, (std::vector<std::vector<bool>>{{false, true, false}, {false, false, true}, {true, false, false}}));
 }
 
 TEST_F(MessageBoxTest, OtherWindowsPaintDuringTheBox) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "comdlg/explorer_dialog.h"
+#include "surface_grid.h"
 #include "ui_driver.h"
 
 using plat::comdlg::DialogKind;
@@ -127,7 +128,7 @@ TEST_F(FileDialogs, StructureSizesAndDefaultExtension) {
 
 HWND fileDialog() { return FindWindowA("#32770", nullptr); }
 
-// The entries of the one list: folders first, in brackets, then the filter's files.
+// The entries of the one list: folders first, then the filter's files.
 std::vector<std::string> listed() {
     std::vector<std::string> out;
     HWND list = GetDlgItem(fileDialog(), plat::comdlg::kFileList);
@@ -175,7 +176,7 @@ TEST_F(FileDialogs, DialogListsFoldersFirstThenTheFiltersFilesAndTakesATypedName
                        [] { uidriver::typeIn("image.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }});
     ofn.lpstrTitle = "Pick";
     ASSERT_TRUE(GetOpenFileNameA(&ofn));
-    EXPECT_EQ(seen, (std::vector<std::string>{"[sub]", "image.bmp"})) << "only the first filter's files";
+    EXPECT_EQ(seen, (std::vector<std::string>{"sub", "image.bmp"})) << "only the first filter's files";
     EXPECT_EQ(title, "Pick");
     EXPECT_EQ(std::string(file), folder + "/image.bmp");
 }
@@ -188,7 +189,7 @@ TEST_F(FileDialogs, OpensAFileInASubfolderEveryWayAPersonWould) {
         std::function<std::vector<std::function<void()>>(const std::string&)> steps;
     } cases[] = {
         {"double clicks", [](const std::string&) -> std::vector<std::function<void()>> {
-             return {[] { doubleClickEntryIn("[sub]"); }, [] { doubleClickEntryIn("inner.bmp"); }};
+             return {[] { doubleClickEntryIn("sub"); }, [] { doubleClickEntryIn("inner.bmp"); }};
          }},
         {"typed relative path", [](const std::string&) -> std::vector<std::function<void()>> {
              return {[] { uidriver::typeIn("sub/inner.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }};
@@ -232,10 +233,143 @@ TEST_F(FileDialogs, BackspaceInTheListAndTheUpButtonGoUpAndCancelKeepsTheBuffer)
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_TRUE(inSub.empty()) << "sub holds nothing yet";
     EXPECT_EQ(subFolder, "sub");
-    EXPECT_EQ(afterBackspace, (std::vector<std::string>{"[sub]", "image.bmp"}));
+    EXPECT_EQ(afterBackspace, (std::vector<std::string>{"sub", "image.bmp"}));
     EXPECT_EQ(upFolder, "tmp") << "the Up button goes on up from " << folder;
     EXPECT_STREQ(file, "kept");
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+// Steps that press Tab (or Shift+Tab) `count` times and note where the focus lands each time.
+void walkTabs(std::vector<std::function<void()>>& steps, int count, bool backwards, std::vector<int>* ids) {
+    for (int i = 0; i < count; ++i) {
+        steps.push_back([backwards] {
+            if (backwards) uidriver::chordIn({VK_SHIFT}, VK_TAB);
+            else uidriver::keyIn(VK_TAB);
+        });
+        steps.push_back([ids] { ids->push_back(GetDlgCtrlID(GetFocus())); });
+    }
+}
+
+TEST_F(FileDialogs, TabWalksTheControlsInReadingOrder) {
+    using namespace plat::comdlg;
+    const std::vector<int> withReadOnly = {kTypeCombo, IDOK, IDCANCEL, kReadOnlyCheck, kLookInCombo, kFileList, kNameEdit};
+    const std::vector<int> without = {kTypeCombo, IDOK, IDCANCEL, kLookInCombo, kFileList, kNameEdit};
+    const struct {
+        const char* name;
+        DialogKind kind;
+        DWORD flags;
+        std::vector<int> forwards;
+    } cases[] = {{"Open", DialogKind::Open, 0, withReadOnly},
+                 {"Open without read-only", DialogKind::Open, OFN_HIDEREADONLY, without},
+                 {"Save", DialogKind::Save, OFN_HIDEREADONLY, without}};
+    for (const auto& c : cases) {
+        std::vector<int> forwards, backwards;
+        int start = 0;
+        std::vector<std::function<void()>> walk = {[&] { start = GetDlgCtrlID(GetFocus()); }};
+        const int round = static_cast<int>(c.forwards.size());
+        walkTabs(walk, round, false, &forwards);
+        walkTabs(walk, round, true, &backwards);
+        walk.push_back([] { uidriver::keyIn(VK_ESCAPE); });
+        DuringModal steps(walk);
+        ofn.Flags = (ofn.Flags & ~static_cast<DWORD>(OFN_HIDEREADONLY)) | c.flags;
+        EXPECT_FALSE(c.kind == DialogKind::Open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn));
+        EXPECT_EQ(start, kNameEdit) << c.name << ": the name field has the focus first";
+        EXPECT_EQ(forwards, c.forwards) << c.name;
+        std::vector<int> reverse(c.forwards.rbegin() + 1, c.forwards.rend());
+        reverse.push_back(kNameEdit);
+        EXPECT_EQ(backwards, reverse) << c.name << ", Shift+Tab";
+    }
+}
+
+TEST_F(FileDialogs, ButtonMnemonicsPressTheirButtons) {
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        bool chosen;
+    } cases[] = {
+        {"Alt+O with a name typed", {[] { uidriver::typeIn("image.bmp"); }, [] { uidriver::chordIn({VK_MENU}, 'O'); }}, true},
+        {"O on the Cancel button",
+         {[] { uidriver::typeIn("image.bmp"); }, [] { SetFocus(GetDlgItem(fileDialog(), IDCANCEL)); },
+          [] { uidriver::keyIn('O'); }},
+         true},
+        {"Alt+N, then typing, then Enter",
+         {focusListIn, [] { uidriver::chordIn({VK_MENU}, 'N'); }, [] { uidriver::typeIn("image.bmp"); },
+          [] { uidriver::keyIn(VK_RETURN); }},
+         true},
+    };
+    for (const auto& c : cases) {
+        std::memset(file, 0, sizeof file);
+        DuringModal steps(c.steps);
+        EXPECT_EQ(GetOpenFileNameA(&ofn) != FALSE, c.chosen) << c.name;
+        EXPECT_EQ(std::string(file), folder + "/image.bmp") << c.name;
+    }
+}
+
+// The list shows each name after a small picture: a yellow folder or a white page.
+TEST_F(FileDialogs, ListRowsShowAFolderOrAFileIconBeforeTheName) {
+    std::string folderIcon, fileIcon;
+    const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlight = (GetRValue(h) << 16) | (GetGValue(h) << 8) | GetBValue(h);
+    DuringModal steps({[&] {
+                           HWND list = GetDlgItem(fileDialog(), plat::comdlg::kFileList);
+                           UpdateWindow(list);
+                           auto iconOf = [&](const char* name) {
+                               int i = static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                     reinterpret_cast<LPARAM>(name)));
+                               RECT row{};
+                               SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row));
+                               int top = row.top + (row.bottom - row.top - 16) / 2;
+                               return testsupport::clientGrid(list, RECT{row.left + 2, top, row.left + 18, top + 16},
+                                                              {{highlight, '~'},
+                                                               {0xFFFFFF, '.'},
+                                                               {0xFFD65A, 'Y'},
+                                                               {0x966E00, 'o'},
+                                                               {0xFFF0AA, '-'},
+                                                               {0x707070, '#'},
+                                                               {0xB0B0B0, '='}});
+                           };
+                           folderIcon = iconOf("sub");
+                           SendMessageA(list, LB_SETCURSEL, 1, 0);  // selected rows keep their icon
+                           UpdateWindow(list);
+                           fileIcon = iconOf("image.bmp");
+                       },
+                       [] { uidriver::keyIn(VK_ESCAPE); }});
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ("\n" + folderIcon, "\n"
+                                 "................\n"
+                                 "................\n"
+                                 "..ooooo.........\n"
+                                 ".oYYYYo.........\n"
+                                 ".oooooooooooooo.\n"
+                                 ".o------------o.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oYYYYYYYYYYYYo.\n"
+                                 ".oooooooooooooo.\n"
+                                 "................\n"
+                                 "................");
+    EXPECT_EQ("\n" + fileIcon, "\n"
+                               "~~~~~~~~~~~~~~~~\n"
+                               "~~~#######~~~~~~\n"
+                               "~~~#.....##~~~~~\n"
+                               "~~~#.....#.#~~~~\n"
+                               "~~~#.....####~~~\n"
+                               "~~~#........#~~~\n"
+                               "~~~#.=====..#~~~\n"
+                               "~~~#........#~~~\n"
+                               "~~~#.=====..#~~~\n"
+                               "~~~#........#~~~\n"
+                               "~~~#.=====..#~~~\n"
+                               "~~~#........#~~~\n"
+                               "~~~#.=====..#~~~\n"
+                               "~~~#........#~~~\n"
+                               "~~~##########~~~\n"
+                               "~~~~~~~~~~~~~~~~")
+        << "a page with a turned corner, on the selected row's highlight";
 }
 
 TEST_F(FileDialogs, ReadOnlyBoxShowsUnlessHiddenAndReportsItsState) {

@@ -96,6 +96,48 @@ TEST_F(Dialogs, TabWalksTheTabStopsAndSpaceChecks) {
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// The push buttons of Plane Select (OK, Cancel) that carry the default style, by id.
+std::vector<int> defaultLooking() {
+    std::vector<int> ids;
+    for (int id : {IDOK, IDCANCEL}) {
+        HWND button = GetDlgItem(FindWindowA("#32770", nullptr), id);
+        if ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) ids.push_back(id);
+    }
+    return ids;
+}
+
+TEST_F(Dialogs, TheDefaultButtonFollowsTheFocusAndTheDefaultId) {
+    std::vector<std::vector<int>> looks;
+    LRESULT defId = 0;
+    auto note = [&] { looks.push_back(defaultLooking()); };
+    auto tab = [] { uidriver::keyIn(VK_TAB); };
+    auto pressCancelAndSlideOff = [] {
+        HWND cancel = GetDlgItem(dialog(), IDCANCEL);
+        POINT on = uidriver::toScreen(cancel, 3, 3), off = uidriver::toScreen(cancel, -40, -40);
+        plat::user::injectMouseMove(on.x, on.y);
+        plat::user::injectMouseButton(plat::user::MouseButton::Left, true, on.x, on.y);
+        plat::user::injectMouseMove(off.x, off.y);
+        plat::user::injectMouseButton(plat::user::MouseButton::Left, false, off.x, off.y);
+    };
+    INT_PTR result = run(148, {note, tab, note, tab, note, pressCancelAndSlideOff, note,
+                               [] { SetFocus(GetDlgItem(dialog(), 1034)); }, note,
+                               [&] {
+                                   SendMessageA(dialog(), DM_SETDEFID, IDCANCEL, 0);
+                                   defId = SendMessageA(dialog(), DM_GETDEFID, 0, 0);
+                               },
+                               note, [] { uidriver::keyIn(VK_RETURN); }});
+    EXPECT_EQ(looks, (std::vector<std::vector<int>>{{IDOK},       // OK has the focus
+                                                    {IDCANCEL},   // Tab to Cancel
+                                                    {IDOK},       // Tab to a check box: the default id's button
+                                                    {IDCANCEL},   // the mouse pressed Cancel (and let go elsewhere)
+                                                    {IDOK},       // focus on another check box
+                                                    {IDCANCEL}})) // DM_SETDEFID
+        << "exactly one push button looks like the default at each step";
+    EXPECT_EQ(defId, MAKELONG(IDCANCEL, DC_HASDEFID));
+    EXPECT_EQ(result, 0) << "Enter on a check box presses the new default, Cancel";
+    EXPECT_EQ(seen.commands, (std::vector<int>{IDCANCEL}));
+}
+
 TEST_F(Dialogs, EnterPressesTheDefaultButtonAndEscCancels) {
     EXPECT_EQ(run(148, {[] { uidriver::keyIn(VK_TAB); }, [] { uidriver::keyIn(VK_TAB); },
                         [] { uidriver::keyIn(VK_RETURN); }}),
