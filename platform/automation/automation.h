@@ -83,6 +83,13 @@ void runScript(std::vector<Step> steps);
 bool scriptRunning();
 bool scriptFinished();   // every step Done
 std::string scriptFailure();  // empty while nothing failed
+// Writes each step's time to `path` (empty: stop), one line a step: milliseconds since the
+// script started at which the step was first tried and at which the program, having handled
+// all it started, had shown the frame it draws when idle; then the step's description. The
+// next step waits for that frame. False when the file cannot be written.
+// The frames come from noteFrameShown (frame_clock.h).
+bool recordStepTimes(const std::string& path);
+
 // Called when a script fails; by default prints the failure and ends the process with code 3.
 void setFailureHandler(std::function<void(const std::string&)> handler);
 

@@ -644,6 +644,11 @@ void startFromEnvironment() {
         std::_Exit(2);
     }
     runScript(std::move(steps));
+    const char* times = getenv("MURRELIN_SCENARIO_TIMES");
+    if (times && *times && !recordStepTimes(times)) {
+        fprintf(stderr, "automation: cannot write %s\n", times);
+        std::_Exit(2);
+    }
     // A program that ends before its scenario is done has not done what the scenario expects.
     std::atexit([] {
         if (!scriptFinished() && scriptFailure().empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/frame_clock.h"
 #include "d3d9/device.h"
 #include "d3d9/direct3d.h"
 #include "d3d9/window_output.h"
@@ -76,6 +77,7 @@ HRESULT SwapChain::Present(const RECT* sourceRect, const RECT* destRect, HWND de
         if (source.left >= source.right || source.top >= source.bottom) return D3DERR_INVALIDCALL;
     }
     copyToWindow(device_->presentationWindow(destWindowOverride), front_, frontWidth_, frontHeight_, source, destRect);
+    automation::noteFrameShown();
     return D3D_OK;
 }
 
