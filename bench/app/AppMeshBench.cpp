@@ -1,5 +1,5 @@
 // The application's mesh store at size: opening a 50,000-vertex .x and .3ds
-// file (markers included), the .3ds one also as three objects, and one mesh
+// sphere (markers included), the .3ds one also as three objects, and one mesh
 // update (two refreshes) at 7,000 vertices.
 #include <benchmark/benchmark.h>
 
@@ -107,7 +107,7 @@ bool startApplication() {
     if (!enterBenchFolder("murrelin_bench_app")) return false;
     if (FAILED(theApp.Create(GetModuleHandleA(nullptr)))) return false;
     writeBitmap("bench.bmp", 256);
-    const BenchGrid large = makeBenchGrid(250, 200, 128);
+    const BenchGrid large = makeBenchSphere(250, 200);
     writeX(large, "large.x", "bench.bmp");
     writeBenchGrid3ds(large, "large.3ds", "bench.bmp");
     writeThreeObject3ds("three.3ds", "bench.bmp");

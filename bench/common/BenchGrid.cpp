@@ -1,6 +1,7 @@
 #include "BenchGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Model3dsFile.h"
@@ -19,6 +20,28 @@ BenchGrid makeBenchGrid(int columns, int rows, int faceRows) {
         for (int c = 0; c + 1 < columns; ++c) {
             uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
             g.faces.insert(g.faces.end(), {a, d, b, b, d, e});
+        }
+    return g;
+}
+
+BenchGrid makeBenchSphere(int columns, int rows) {
+    const float pi = 3.14159265358979f;
+    BenchGrid g{columns, rows, {}, {}, {}, {}};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const float across = 2.0f * pi * c / float(columns - 1), down = pi * r / float(rows - 1);
+            const float x = std::sin(down) * std::cos(across), y = std::cos(down), z = std::sin(down) * std::sin(across);
+            g.positions.insert(g.positions.end(), {x, y, z});
+            g.normals.insert(g.normals.end(), {x, y, z});
+            g.texCoords.insert(g.texCoords.end(), {c / float(columns - 1), r / float(rows - 1)});
+        }
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
+            // Clockwise seen from outside. At a pole the cell is one triangle: the other would
+            // join two copies of the pole.
+            if (r > 0) g.faces.insert(g.faces.end(), {a, b, d});
+            if (r + 2 < rows) g.faces.insert(g.faces.end(), {b, e, d});
         }
     return g;
 }

@@ -1,5 +1,5 @@
-// The meshes the benchmarks load: a grid of columns x rows vertices with two triangles per cell,
-// written as the files the readers take.
+// The meshes the benchmarks load: a grid of columns x rows vertices with two triangles per cell
+// (flat, or bent into a sphere), written as the files the readers take.
 #pragma once
 #include <stdint.h>
 
@@ -13,6 +13,11 @@ struct BenchGrid {
 
 // Faces cover the first faceRows rows of cells (all of them when faceRows is negative).
 BenchGrid makeBenchGrid(int columns, int rows, int faceRows = -1);
+
+// A sphere of radius 1 about the origin: `rows` rings from pole to pole of `columns` vertices each,
+// the first and last column meeting at the texture's seam; normals point outwards, texture
+// coordinates run across the columns and down the rings, and every face has area.
+BenchGrid makeBenchSphere(int columns, int rows);
 
 // Writes the grid as a one-object .3ds file through the program's writer, with one material
 // naming the texture (none when texture is null). False when the file could not be written.
