@@ -122,11 +122,14 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     swapChain_ = std::make_unique<SwapChain>(this, parameters);
     createAutoDepthStencil(parameters);
     resetRenderTargets();
+    // Made with the device rather than at the first draws that need them, where the user
+    // would wait: GL clears the streaming buffer's megabytes as it makes it.
+    prepareDrawingObjects();
+    stream_.ready();
     return D3D_OK;
 }
 
-// The device draws only through these: made at its first draw or clear, they stay
-// bound for its lifetime.
+// The device draws only through these: made with the device, they stay bound for its lifetime.
 void Device::createDrawingObjects() {
     glCreateFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -190,7 +190,7 @@ public:
     }
     // Sends the gathered draws to GL (before anything they depend on changes).
     void flushDraws();
-    // makeCurrent, and the GL objects drawing needs (a device that never draws has none).
+    // makeCurrent, and the GL objects drawing needs.
     void prepareToDraw() {
         makeCurrent();
         prepareDrawingObjects();
