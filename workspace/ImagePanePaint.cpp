@@ -47,8 +47,10 @@ void drawEdges(HDC dc, ImageWindow* pane, const std::vector<POINT>& snapshot) {
     if (meshReady != 1 || pane->numEdges() == 0) return;
     const int count = static_cast<int>(snapshot.size());
     const int edges = pane->numEdges();
-    std::vector<POINT> ends;
-    std::vector<DWORD> twos;
+    std::vector<POINT>& ends = pane->strokes.ends;
+    std::vector<DWORD>& twos = pane->strokes.twos;
+    ends.clear();
+    twos.clear();
     try {
         ends.reserve(2 * static_cast<size_t>(edges));
         twos.reserve(static_cast<size_t>(edges));
@@ -90,6 +92,10 @@ void drawMarker(HDC dc, float px, float py) {
 // the order of drawing show.
 class MarkerOutlines {
 public:
+    explicit MarkerOutlines(PaneStrokes& strokes) : corners_(strokes.corners), counts_(strokes.counts) {
+        corners_.clear();
+        counts_.clear();
+    }
     // Room for every marker of the paint, so that adding never allocates.
     bool reserve(size_t markers) {
         try {
@@ -112,8 +118,8 @@ public:
     }
 
 private:
-    std::vector<POINT> corners_;
-    std::vector<DWORD> counts_;
+    std::vector<POINT>& corners_;
+    std::vector<DWORD>& counts_;
 };
 
 bool anyGuides(const PointList& points) {
@@ -217,7 +223,8 @@ void paintImagePane(ImageGroup* group) {
         PointList& points = pane->pointList();
 
         // The edges are drawn where the points stood before this paint's transforms.
-        std::vector<POINT> snapshot;
+        std::vector<POINT>& snapshot = pane->strokes.snapshot;
+        snapshot.clear();
         bool haveSnapshot = true;
         try {
             snapshot.reserve(points.size());
@@ -229,11 +236,10 @@ void paintImagePane(ImageGroup* group) {
         }
         if (lineColourIndex >= 0 && lineColourIndex < 4) SelectObject(dc, pens.lines[lineColourIndex]);
         if (haveSnapshot) drawEdges(dc, pane, snapshot);
-        std::vector<POINT>().swap(snapshot);
 
         HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
         PaneDcPen pen(dc);
-        MarkerOutlines outlines;
+        MarkerOutlines outlines(pane->strokes);
         const bool gathered = !anyGuides(points) && outlines.reserve(points.size());
         // Selected points are drawn after the others, so that a selection in a
         // dense mesh is not hidden under its neighbours.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BitmapHolder.h"
+#include "PaneStrokes.h"
 #include "PointLists.h"
 #include "PointRecord.h"
 
@@ -92,4 +93,5 @@ public:
     PointLists lists;
     std::vector<HWND> labels;
     BitmapHolder bitmap;
+    PaneStrokes strokes;
 };
