@@ -111,6 +111,11 @@ std::string absolutePath(const std::string& given, const std::string& base) {
     return out.empty() ? "/" : out;
 }
 
+bool isAbsolute(const std::string& given) {
+    const size_t at = given.size() >= 2 && given[1] == ':' ? 2 : 0;  // after a drive prefix
+    return given.size() > at && (given[at] == '/' || given[at] == '\\');
+}
+
 bool isFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -124,6 +129,15 @@ bool fileExists(const std::string& path) {
 Verdict offerPath(OPENFILENAMEA& ofn, DialogKind kind, const std::string& typed, const std::string& folder,
                   int filterIndex, HWND owner, DWORD* error) {
     *error = 0;
+    const DWORD flags = ofn.Flags;
+    const char* caption = ofn.lpstrTitle ? ofn.lpstrTitle : (kind == DialogKind::Open ? "Open" : "Save As");
+    auto pathDoesNotExist = [&](const std::string& shown) {
+        MessageBoxA(owner, (shown + "\nPath does not exist.\nCheck the path and try again.").c_str(), caption,
+                    MB_OK | MB_ICONEXCLAMATION);
+        return Verdict::StayOpen;
+    };
+    // Without a folder of its own (the current one was deleted) a relative name names nothing.
+    if (folder.empty() && !isAbsolute(typed)) return pathDoesNotExist(typed);
     std::string path = absolutePath(typed, folder);
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (name.empty()) return Verdict::StayOpen;
@@ -135,14 +149,9 @@ Verdict offerPath(OPENFILENAMEA& ofn, DialogKind kind, const std::string& typed,
             name += "." + ext;
         }
     }
-    const DWORD flags = ofn.Flags;
     const std::string shownName = typed.empty() ? name : typed;
-    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !isFolder(folderOfPath(path))) {
-        MessageBoxA(owner, (shownName + "\nPath does not exist.\nCheck the path and try again.").c_str(),
-                    ofn.lpstrTitle ? ofn.lpstrTitle : (kind == DialogKind::Open ? "Open" : "Save As"),
-                    MB_OK | MB_ICONEXCLAMATION);
-        return Verdict::StayOpen;
-    }
+    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !isFolder(folderOfPath(path)))
+        return pathDoesNotExist(shownName);
     const bool exists = fileExists(path);
     if (kind == DialogKind::Open && (flags & OFN_FILEMUSTEXIST) && !exists) {
         MessageBoxA(owner, (shownName + "\nFile not found.\nCheck the file name and try again.").c_str(),

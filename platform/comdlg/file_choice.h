@@ -26,6 +26,8 @@ FolderListing listFolder(const std::string& folder, const std::string& patterns)
 std::string joinPath(const std::string& folder, const std::string& name);
 std::string folderOfPath(const std::string& path);
 std::string absolutePath(const std::string& path, const std::string& base);
+// Whether the name starts at the root ('/' or '\', after a drive prefix).
+bool isAbsolute(const std::string& given);
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 

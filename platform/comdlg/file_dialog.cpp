@@ -20,9 +20,11 @@ PickerAnswerSource& answerSource() {
     return source;
 }
 
+// "" when the current folder is gone (deleted while the program was in it): nothing
+// typed without a folder can be placed then.
 std::string currentFolder() {
     char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
 std::string initialFolder(const OPENFILENAMEA& ofn) {

@@ -77,7 +77,8 @@ void MappedFile::close() {
 
 bool MappedFile::open(const char* hostPath) {
     close();
-    int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO would hold the open until a writer came; it is refused below.
+    int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;

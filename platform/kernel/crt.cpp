@@ -192,6 +192,7 @@ void _makepath(char* path, const char* drive, const char* dir, const char* fname
 
 char* _fullpath(char* absolutePath, const char* relativePath, size_t maxLength) {
     std::string full = plat::kernel::absolutePath(relativePath ? relativePath : ".");
+    if (full.empty()) return nullptr;
     if (!absolutePath) return strdup(full.c_str());
     if (full.size() >= maxLength) return nullptr;
     memcpy(absolutePath, full.c_str(), full.size() + 1);

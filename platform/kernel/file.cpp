@@ -1,4 +1,5 @@
-// Files: CreateFileA and friends over file descriptors; the folder calls.
+// Files: CreateFileA and friends over file descriptors; the folder calls; the C runtime
+// names that hand a file handle over to a descriptor and a stream.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/handles.h"
+#include "io.h"
 #include "kernel/error.h"
 #include "kernel/kernel_objects.h"
 #include "kernel/path.h"
@@ -59,14 +61,19 @@ void fillFindData(const std::string& folder, const std::string& name, WIN32_FIND
 
 }  // namespace
 
-HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD, HANDLE) {
+HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flagsAndAttributes,
+                          HANDLE) {
     if (!name || !*name) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     std::string path = hostPath(name);
-    bool read = access & (GENERIC_READ | GENERIC_ALL), write = access & (GENERIC_WRITE | GENERIC_ALL);
+    bool append = (access & FILE_APPEND_DATA) && !(access & (GENERIC_WRITE | GENERIC_ALL));
+    bool read = access & (GENERIC_READ | GENERIC_ALL), write = append || (access & (GENERIC_WRITE | GENERIC_ALL));
     int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if (append) flags |= O_APPEND;
+    // A symbolic link is not followed: opening one fails, as a link here is no file of its own.
+    if (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) flags |= O_NOFOLLOW;
     struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) {
@@ -81,9 +88,12 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
     case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
-    int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; what was opened is
+    // looked at before anything is read from it.
+    int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
-        DWORD error = errorFromErrno(errno);
+        // A link refused by O_NOFOLLOW, a socket, or a FIFO that has no reader to write to.
+        DWORD error = errno == ELOOP || errno == ENXIO ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
         // A missing folder on the way is a path error, not a file error.
         if (errno == ENOENT) {
             std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
@@ -93,6 +103,13 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
+    // Only regular files are read: a folder, FIFO, device or socket is refused.
+    if (read && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto object = std::make_unique<KernelObject>();
     object->fd = fd;
     object->path = path;
@@ -140,6 +157,35 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
     SetLastError(0);
     return static_cast<DWORD>(size);
+}
+
+DWORD WINAPI GetFileType(HANDLE file) {
+    KernelObject* o = fileOf(file);
+    struct stat st;
+    if (!o || fstat(o->fd, &st) != 0) return FILE_TYPE_UNKNOWN;
+    SetLastError(0);
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return FILE_TYPE_DISK;
+    if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? FILE_TYPE_PIPE : FILE_TYPE_UNKNOWN;
+}
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+    KernelObject* o = fileOf(file);
+    struct stat st;
+    if (!o || !information) return FALSE;
+    if (fstat(o->fd, &st) != 0) return fail(errno);
+    *information = BY_HANDLE_FILE_INFORMATION{};
+    information->dwFileAttributes = S_ISDIR(st.st_mode)          ? FILE_ATTRIBUTE_DIRECTORY
+                                    : (st.st_mode & S_IWUSR) != 0 ? FILE_ATTRIBUTE_NORMAL
+                                                                  : FILE_ATTRIBUTE_READONLY;
+    const uint64_t size = static_cast<uint64_t>(st.st_size), index = static_cast<uint64_t>(st.st_ino);
+    information->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+    information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    information->nFileSizeLow = static_cast<DWORD>(size);
+    information->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    information->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+    information->nFileIndexLow = static_cast<DWORD>(index);
+    return TRUE;
 }
 
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method) {
@@ -222,6 +268,18 @@ BOOL WINAPI MoveFileA(LPCSTR existing, LPCSTR newName) {
     return rename(hostPath(existing).c_str(), target.c_str()) == 0 ? TRUE : fail(errno);
 }
 
+// The replacement takes the replaced file's name and its permission bits; the replaced file
+// must be a file that exists. No backup is made.
+BOOL WINAPI ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD, LPVOID, LPVOID) {
+    if (!replaced || !replacement || backup) return fail(EINVAL);
+    std::string target = hostPath(replaced), source = hostPath(replacement);
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) return fail(errno);
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+    if (chmod(source.c_str(), st.st_mode & 07777) != 0) return fail(errno);
+    return rename(source.c_str(), target.c_str()) == 0 ? TRUE : fail(errno);
+}
+
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
     if (!name) return fail(EINVAL);
     if (mkdir(hostPath(name).c_str(), 0755) == 0) return TRUE;
@@ -285,6 +343,10 @@ DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* file
         return 0;
     }
     std::string full = absolutePath(name);
+    if (full.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
     // Names written with '\' come back with '\', so the program's own path splitting works.
     if (strchr(name, '\\')) full = withBackslashes(full);
     DWORD length = static_cast<DWORD>(full.size());
@@ -338,4 +400,23 @@ UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR temp
         if (errno != EEXIST) return 0;
     }
     return 0;
+}
+
+int _open_osfhandle(intptr_t handle, int) {
+    HANDLE file = reinterpret_cast<HANDLE>(handle);
+    KernelObject* o = fileOf(file);
+    if (!o) return -1;
+    int fd = o->fd;
+    o->fd = -1;
+    kernelObjects().remove(file);
+    return fd;
+}
+
+int _close(int descriptor) { return close(descriptor); }
+
+FILE* _fdopen(int descriptor, const char* mode) {
+    std::string plain;
+    for (const char* c = mode ? mode : ""; *c; ++c)
+        if (*c != 't' && *c != 'b') plain += *c;
+    return fdopen(descriptor, plain.c_str());
 }

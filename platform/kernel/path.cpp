@@ -62,9 +62,10 @@ std::string hostPath(const char* name) { return resolveCase(plainSeparators(name
 std::string absolutePath(const char* name) {
     std::string s = plainSeparators(name);
     if (s.empty() || s[0] != '/') {
+        // A relative name has no place once the current folder is gone.
         char cwd[4096];
-        std::string base = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
-        s = base + "/" + s;
+        if (!getcwd(cwd, sizeof(cwd))) return std::string();
+        s = std::string(cwd) + "/" + s;
     }
     std::vector<std::string> parts;
     size_t pos = 0;

@@ -8,7 +8,8 @@ namespace plat::kernel {
 
 // The host path for a platform path (for opening, creating, listing).
 std::string hostPath(const char* name);
-// The absolute, normalised form of a platform path, with '/' separators.
+// The absolute, normalised form of a platform path, with '/' separators; "" for a
+// relative name while the current folder is gone.
 std::string absolutePath(const char* name);
 // Uses '\' instead of '/'.
 std::string withBackslashes(std::string path);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "MediaFiles.h"
 
 namespace {
@@ -51,6 +53,19 @@ TEST_F(MediaFilesTest, MissingFileIsReportedAndTheNameGivenBack) {
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), result);
         EXPECT_STREQ("no_such_mesh_anywhere.x", found);
     }
+}
+
+// What is not a plain file is not found, and the search does not wait on it: opening
+// a FIFO to see whether it is there would wait for a writer for ever.
+TEST_F(MediaFilesTest, WhatIsNotAPlainFileIsNotFound) {
+    remove("media_test_pipe.x");
+    ASSERT_EQ(0, mkfifo("media_test_pipe.x", 0600));
+    for (const char* name : {"media_test_pipe.x", "/dev/zero"}) {
+        char found[MAX_PATH];
+        const HRESULT result = LocateMediaFile(found, sizeof(found), name);
+        EXPECT_TRUE(result == E_FAIL || result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) << name;
+    }
+    remove("media_test_pipe.x");
 }
 
 TEST_F(MediaFilesTest, TooSmallBufferFails) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "automation/automation.h"
 #include "comdlg/explorer_dialog.h"
 #include "surface_grid.h"
 #include "ui_driver.h"
@@ -124,6 +125,33 @@ TEST_F(FileDialogs, StructureSizesAndDefaultExtension) {
     answer("sub/../notes.txt");
     ASSERT_TRUE(GetSaveFileNameA(&ofn));
     EXPECT_EQ(std::string(file), folder + "/notes.txt");
+}
+
+// With the current folder gone (deleted while the program was in it) a name without a
+// folder names nowhere: it is refused with the path box. A full path is still taken.
+TEST_F(FileDialogs, ARelativeNameIsRefusedOnceTheCurrentFolderIsGone) {
+    const std::string gone = folder + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+    ofn.lpstrInitialDir = gone.c_str();
+    ofn.lpstrTitle = "Save Mesh File";
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+    std::string shown;
+    DuringModal steps({[&] {
+        HWND box = plat::automation::topMessageBox();
+        if (!box) return;
+        shown = plat::automation::messageBoxCaption(box) + ": " + plat::automation::messageBoxText(box);
+        plat::automation::answerMessageBox(box, "OK");
+    }});
+    answer("bare.3ds");
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(shown, "Save Mesh File: bare.3ds\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    answer(folder + "/kept.3ds");
+    EXPECT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(std::string(file), folder + "/kept.3ds");
+    ASSERT_EQ(chdir("/tmp"), 0);
 }
 
 HWND fileDialog() { return FindWindowA("#32770", nullptr); }

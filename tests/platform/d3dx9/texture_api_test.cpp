@@ -174,6 +174,16 @@ TEST_F(TextureFromFile, UnreadableFilesGiveInvalidDataAndNoTexture) {
     EXPECT_EQ(nullptr, texture);
     EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFileA(folder.c_str(), &info));
     rmdir(folder.c_str());
+    // a FIFO would hold the open for ever, waiting for a writer; a device has no size
+    std::string fifo = testing::TempDir() + "/fifo.bmp";
+    remove(fifo.c_str());
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateTextureFromFileA(device, path.c_str(), &texture)) << path;
+        EXPECT_EQ(nullptr, texture);
+        EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFileA(path.c_str(), &info)) << path;
+    }
+    remove(fifo.c_str());
 }
 
 }  // namespace

@@ -269,11 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"no_faces", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }\n"}),
     [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
-TEST(D3DXLoadMeshFromX, AnEmptyFileOrAFolderIsInvalidDataAndNoMesh) {
-    std::string empty = tempFile("empty.x"), folder = tempFile("folder.x");
+// A FIFO would hold the load in its open for ever, waiting for a writer.
+TEST(D3DXLoadMeshFromX, AnEmptyFileAFolderAFifoOrADeviceIsInvalidDataAndNoMesh) {
+    std::string empty = tempFile("empty.x"), folder = tempFile("folder.x"), fifo = tempFile("fifo.x");
     writeFile(empty, "");
     mkdir(folder.c_str(), 0700);
-    for (const std::string& path : {empty, folder}) {
+    remove(fifo.c_str());
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    for (const std::string& path : {empty, folder, fifo, std::string("/dev/zero")}) {
         Loaded l;
         load(path, l);
         EXPECT_EQ(D3DXERR_INVALIDDATA, l.hr) << path;
@@ -281,6 +284,7 @@ TEST(D3DXLoadMeshFromX, AnEmptyFileOrAFolderIsInvalidDataAndNoMesh) {
     }
     remove(empty.c_str());
     rmdir(folder.c_str());
+    remove(fifo.c_str());
 }
 
 class D3DXSaveMeshFormat : public testing::TestWithParam<DWORD> {};
