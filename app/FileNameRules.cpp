@@ -1,5 +1,7 @@
 #include "FileNameRules.h"
 
+#include <windows.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -9,6 +11,15 @@ char* LastSeparator(char* path) {
     char* backslash = strrchr(path, '\\');
     char* slash = strrchr(path, '/');
     return backslash > slash ? backslash : slash;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The name made absolute against the current folder; "" when that cannot be done.
+std::string FullPathOf(const char* name) {
+    char buffer[1024];
+    const DWORD length = GetFullPathNameA(name, sizeof buffer, buffer, nullptr);
+    return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
 }
 
 }  // namespace
@@ -36,4 +47,17 @@ const char* TitleOfPath(const char* path) {
 void CutToFolder(char* path) {
     char* last = LastSeparator(path);
     if (last) *last = '\0';
+}
+
+std::string ImageNameForSavedFile(const char* image, const char* savedFile) {
+    if (!image || !image[0] || !savedFile) return image ? image : "";
+    const std::string full = FullPathOf(image);
+    const std::string saved = FullPathOf(savedFile);
+    const size_t cut = saved.find_last_of("\\/");
+    if (full.empty() || cut == std::string::npos || full.size() <= cut + 1) return image;
+    for (size_t i = 0; i <= cut; ++i) {
+        const bool same = IsSeparator(saved[i]) ? IsSeparator(full[i]) : saved[i] == full[i];
+        if (!same) return image;
+    }
+    return full.substr(cut + 1);
 }

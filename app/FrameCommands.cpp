@@ -44,7 +44,17 @@ struct MeshFileDialog {
     }
     // The chosen file's name without its folder.
     const char* chosenTitle() const { return title[0] ? title : TitleOfPath(ofn.lpstrFile); }
+    // A dialog that ended without a name: a path too long for the buffer is said,
+    // a cancel is not.
+    static void reportEnd() {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) ShowErrorBox("Error: the file name is too long");
+    }
 };
+
+bool IsFolder(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 }  // namespace
 
@@ -53,7 +63,10 @@ void CMyD3DApplication::OpenMeshFileCommand() {
     char chosen[sizeof(meshFileName)];
     CopyStringChars(chosen, meshFileName, sizeof(chosen));
     MeshFileDialog dialog(chosen, sizeof(chosen), initialDirectory, "Open Mesh File", OFN_FILEMUSTEXIST);
-    if (!GetOpenFileNameA(&dialog.ofn)) return;
+    if (!GetOpenFileNameA(&dialog.ofn)) {
+        MeshFileDialog::reportEnd();
+        return;
+    }
     const bool model3ds = Is3dsName(dialog.chosenTitle());
 
     // A .3ds model and the texture it names are read from the previous folder,
@@ -107,8 +120,16 @@ bool CMyD3DApplication::SaveMeshUnderChosenName() {
     for (;;) {
         MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
                               OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
-        if (!GetSaveFileNameA(&dialog.ofn)) return false;
+        if (!GetSaveFileNameA(&dialog.ofn)) {
+            MeshFileDialog::reportEnd();
+            return false;
+        }
         const char* title = dialog.chosenTitle();
+        // A folder is never written over nor removed.
+        if (IsFolder(meshFileName)) {
+            ShowErrorBox("Error: the name is a folder");
+            return false;
+        }
         if (Is3dsName(title)) {
             if (SaveMesh3ds(meshFileName)) return true;
             ShowErrorBox("Error: unable to open file");

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "BitmapHolder.h"
 #include "InterfaceRelease.h"
 #include "MediaFiles.h"
 #include "MyD3DApplication.h"
@@ -38,6 +39,8 @@ char* CopyTextureName(const char* name) {
 }  // namespace
 
 HRESULT CMyD3DApplication::LoadTexture(IDirect3DDevice9* targetDevice, const char* name, IDirect3DTexture9** texture) {
+    // The view shows no image the pane would refuse for its name.
+    if (!FitsImageFileName(name)) return E_FAIL;
     char path[512];
     LocateMediaFile(path, sizeof(path), name);
     return D3DXCreateTextureFromFileA(targetDevice, path, texture);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Diagnostics.h"
+#include "FileNameRules.h"
 #include "ImageGroup.h"
 #include "InterfaceRelease.h"
 #include "MeshOptions.h"
@@ -257,6 +258,9 @@ MeshOpenResult CMyD3DApplication::Open3dsFile(const char* path) {
 bool CMyD3DApplication::SaveMesh3ds(const char* path) {
     if (!modelFile.openOutput(path)) return false;
     MeshTo3dsRecord(&meshSlot);
+    MaterialRecord& material = theModel.objects.front().materials[0];
+    const std::string image = ImageNameForSavedFile(material.textureFile, path);
+    std::strncpy(material.textureFile, image.c_str(), sizeof(material.textureFile) - 1);
     const int saved = modelFile.save();
     DisposeModelRecord();
     const bool complete = modelFile.closeOutput();

@@ -93,6 +93,11 @@ void BitmapHolder::repaint(HWND target, BOOL erase, bool now) {
 void BitmapHolder::loadImageFile(HWND target, const char* path, int) { loadNamedImage(target, path); }
 
 bool BitmapHolder::loadNamedImage(HWND target, const char* path) {
+    // A name the holder cannot keep whole is refused: the pane would open another file.
+    if (!FitsImageFileName(path)) {
+        refuse(path, "the file name is longer than 331 characters");
+        return false;
+    }
     char shownName[kImageFileNameSize];
     std::memcpy(shownName, fileName, sizeof shownName);
     if (path != fileName) {

@@ -9,6 +9,14 @@
 
 const int kImageFileNameSize = 332;
 
+// Whether an image file's name fits the holder's name buffer whole; the pane shows,
+// and the view textures with, only images whose names do.
+inline bool FitsImageFileName(const char* name) {
+    for (int i = 0; i < kImageFileNameSize; ++i)
+        if (!name[i]) return true;
+    return false;
+}
+
 class BitmapHolder {
 public:
     BitmapHolder();

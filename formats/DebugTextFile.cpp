@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "StreamFiles.h"
 
 DebugTextFile chunkTraceFile;
 DebugTextFile nameListFile;
@@ -33,7 +34,7 @@ void DebugTextFile::EndTrace() {
 std::FILE* DebugTextFile::openTrace() {
     if (traceFile) return traceFile;
     if (tracing && openFailureShown) return nullptr;
-    std::FILE* trace = std::fopen("chunks.tst", "a");
+    std::FILE* trace = OpenLogForAppending("chunks.tst");
     if (!trace) {
         if (!openFailureShown) ShowErrorBox("cant open file");
         openFailureShown = true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Diagnostics.h"
+#include "StreamFiles.h"
 
 Model3dsFile modelFile;
 
@@ -23,7 +24,7 @@ Model3dsFile::~Model3dsFile() { closeInput(); }
 
 bool Model3dsFile::openInput(const char* path) {
     closeInput();
-    file = path ? std::fopen(path, "rb") : nullptr;
+    file = OpenFileForReading(path);
     return file != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
+#include "StreamFiles.h"
 #include "VectorHelpers.h"
 
 Model3dsLoader modelLoader;
@@ -45,7 +46,7 @@ void Model3dsLoader::closeFile() {
 
 bool Model3dsLoader::loadFile(ModelRecord* model, const char* path) {
     closeFile();
-    std::FILE* stream = path && model ? std::fopen(path, "rb") : nullptr;
+    std::FILE* stream = model ? OpenFileForReading(path) : nullptr;
     if (!stream) {
         char text[kBoxTextSize];
         std::snprintf(text, sizeof text, "Unable to find the file: %s!", path ? path : "");

@@ -13,6 +13,7 @@
 
 #include "ImagePlanes.h"
 #include "SafeOutputFile.h"
+#include "StreamFiles.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ std::string headerText(const char* magic, int cols, int rows, int maxval) {
 }  // namespace
 
 int readPgm(GreyImage* image, const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = OpenFileForReading(path);
     if (!file) {
         std::printf("couldnt open input file %s\n", path ? path : "(null)");
         return -1;
@@ -126,7 +127,7 @@ int readPgm(GreyImage* image, const char* path) {
 }
 
 int readPpm(ColourImage* image, const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = OpenFileForReading(path);
     if (!file) return -1;
     char magic[3];
     size_t got = 0;

@@ -1,5 +1,23 @@
 #include "SafeOutputFile.h"
 
+#include <windows.h>
+
+#include <cstdio>
+
+#include "StreamFiles.h"
+
+namespace {
+
+const int kNameAttempts = 100;
+
+// "FOLDER/" of a path, or "" for a bare name.
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 SafeOutputFile::~SafeOutputFile() {
     if (stream_) {
         abandon();
@@ -16,8 +34,19 @@ bool SafeOutputFile::open(const char* path) {
     abandoned_ = false;
     if (!path || !*path) return false;
     target_ = path;
-    temporary_ = target_ + ".partial";
-    stream_ = std::fopen(temporary_.c_str(), "wb");
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // A name of our own in the target's folder, made by this open: an existing file or
+    // link is never written through, whatever its name.
+    static DWORD serial = 0;
+    const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".save-%08lX.partial", static_cast<unsigned long>(seed + 0x9E3779B9u * ++serial));
+        temporary_ = FolderPart(target_) + name;
+        stream_ = CreateNewFileForWriting(temporary_.c_str());
+        if (stream_ || GetLastError() != ERROR_FILE_EXISTS) break;
+    }
     return stream_ != nullptr;
 }
 
@@ -34,18 +63,14 @@ bool SafeOutputFile::close() {
     if (std::fflush(stream_) != 0) failed_ = true;
     if (std::fclose(stream_) != 0) failed_ = true;
     stream_ = nullptr;
-    if (failed_ || abandoned_) {
-        std::remove(temporary_.c_str());
-        return false;
+    if (!failed_ && !abandoned_) {
+        // The new file takes the place, and the permissions, of the one it replaces.
+        const bool replacing = GetFileAttributesA(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const BOOL moved = replacing ? ReplaceFileA(target_.c_str(), temporary_.c_str(), nullptr, 0, nullptr, nullptr)
+                                     : MoveFileA(temporary_.c_str(), target_.c_str());
+        if (moved) return true;
+        failed_ = true;
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        // Some C runtimes do not rename over an existing file.
-        std::remove(target_.c_str());
-        if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            std::remove(temporary_.c_str());
-            failed_ = true;
-            return false;
-        }
-    }
-    return true;
+    DeleteFileA(temporary_.c_str());
+    return false;
 }

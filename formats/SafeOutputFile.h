@@ -1,6 +1,8 @@
 // An output file that replaces its target only once everything was written:
-// the bytes go to a temporary file beside the target, which a successful close
-// renames over it. A failed or abandoned write leaves the old file as it was.
+// the bytes go to a file of a new, unique name in the target's folder, which a
+// successful close renames over the target, keeping the target's permissions.
+// A failed or abandoned write leaves the old file as it was; a folder of the
+// target's name is never written to nor removed.
 #pragma once
 #include <cstddef>
 #include <cstdio>

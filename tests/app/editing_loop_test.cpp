@@ -522,8 +522,7 @@ TEST_F(EditingLoop, AFailedSaveIsReportedAndARebuildKeepsTheEdits) {
     std::vector<Step> steps = openTexturedGrid();
     steps.push_back(at("folders in the way", [this] {
         std::filesystem::create_directory(path("taken.x"));
-        // The model is written beside its name first; a folder there stops the opening.
-        std::filesystem::create_directory(path("taken.3ds.partial"));
+        std::filesystem::create_directory(path("taken.3ds"));
     }));
     steps.push_back(dragPoint({128, 320}, {150, 310}));
     append(steps, scenario("focus [class=\"D3D Window\"]\nkey ctrl+f\nwait-idle\nkey ctrl+f\nwait-idle\n"));
@@ -539,10 +538,10 @@ TEST_F(EditingLoop, AFailedSaveIsReportedAndARebuildKeepsTheEdits) {
                   [gridName] { EXPECT_EQ(std::string(theApp.meshFileName), gridName); });
     };
     append(steps, saveAs(path("taken.x")));
-    append(steps, answerBox("Error: Could not save file"));
+    append(steps, answerBox("Error: the name is a folder"));
     steps.push_back(nameStays("a failed .x save"));
     append(steps, saveAs(path("taken.3ds")));
-    append(steps, answerBox("Error: unable to open file"));
+    append(steps, answerBox("Error: the name is a folder"));
     steps.push_back(nameStays("a failed .3ds save"));
     append(steps, scenario("answer-file " + quoted(path("notes.txt")) + "\nanswer-file cancel\nmenu " + kFrame +
                            " \"File/Save As\"\nanswer-box OK text=\"Meshes are saved as .x or .3ds files: choose a "

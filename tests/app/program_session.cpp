@@ -54,7 +54,15 @@ Step at(const std::string& what, std::function<void()> look) {
 
 const char kFrame[] = "[class=\"D3D Window Parent\" text=Murrelin]";
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    std::string word = "\"";
+    for (char c : text) {
+        if (c == '"') word += "\\\"";
+        else if (c == '\n') word += "\\n";
+        else word += c;
+    }
+    return word + "\"";
+}
 
 void append(std::vector<Step>& to, const std::vector<Step>& more) { to.insert(to.end(), more.begin(), more.end()); }
 

@@ -22,6 +22,7 @@ Step at(const std::string& what, std::function<void()> look);
 
 // The frame as a scenario names it.
 extern const char kFrame[];
+// One scenario word holding the text, its quotes and line ends escaped.
 std::string quoted(const std::string& text);
 void append(std::vector<Step>& to, const std::vector<Step>& more);
 // A person's steps through the menu and its dialogs.

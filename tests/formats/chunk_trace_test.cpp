@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "chunk_bytes.h"
 #include "DebugTextFile.h"
@@ -84,6 +87,30 @@ TEST_F(ChunkTrace, UnopenableTraceShowsOneBoxPerLoad) {
     Bytes bytes = chunk(0x4D4D, chunk(0x3D3D));
     reader.loadBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     EXPECT_EQ(shownErrorBoxes().size(), 2u);
+}
+
+// A folder shipped with a model may hold a link of the trace's name: what it points
+// to is never appended to (nor made), and a FIFO never holds the load up.
+TEST_F(ChunkTrace, ALinkOrAFifoOfTheTracesNameIsATraceThatCannotBeOpened) {
+    writeFile("profile.txt", "the user's own\n");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"link to a file", [] { std::filesystem::create_symlink("profile.txt", "chunks.tst"); }},
+        {"dangling link", [] { std::filesystem::create_symlink("made.txt", "chunks.tst"); }},
+        {"FIFO", [] { ASSERT_EQ(mkfifo("chunks.tst", 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shownErrorBoxes().clear();
+        std::filesystem::remove("chunks.tst");
+        c.make();
+        saveAndLoad("brick.bmp");
+        EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"cant open file"});
+        EXPECT_EQ(readFile("profile.txt"), "the user's own\n");
+        EXPECT_FALSE(std::filesystem::exists("made.txt"));
+    }
 }
 
 struct NamedId {

@@ -28,6 +28,23 @@ TEST_F(LogFile, UnwritableLogShowsOneBoxPerLine) {
     EXPECT_TRUE(std::filesystem::is_empty("file.tst"));
 }
 
+// The working folder follows the mesh's folder, which may hold a link of the log's
+// name: a link is a log that cannot be opened, and what it points to stays as it was.
+TEST_F(LogFile, ALinkOfTheLogsNameIsALogThatCannotBeOpened) {
+    writeFile("profile.txt", "the user's own\n");
+    for (const char* target : {"profile.txt", "made.txt"}) {
+        SCOPED_TRACE(target);
+        shownErrorBoxes().clear();
+        std::filesystem::remove("file.tst");
+        std::filesystem::create_symlink(target, "file.tst");
+        LogLine("a");
+        LogLine("b");
+        EXPECT_EQ(shownErrorBoxes(), (std::vector<std::string>{"cant open file", "cant open file"}));
+        EXPECT_EQ(readFile("profile.txt"), "the user's own\n");
+        EXPECT_FALSE(std::filesystem::exists("made.txt"));
+    }
+}
+
 TEST_F(LogFile, TraceCallsLeaveNoTrace) {
     TraceValueF("size", 3.0f);
     TraceValueS("group", "ImageGroup[1]");

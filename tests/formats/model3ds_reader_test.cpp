@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "chunk_bytes.h"
 #include "Model3dsFile.h"
 #include "scratch_folder.h"
@@ -234,6 +236,14 @@ TEST_F(Model3dsReader, LoadsFromTheOpenedFile) {
     EXPECT_EQ(record->faceCount, 1);
     reader.closeInput();
     EXPECT_FALSE(reader.openInput("missing.3ds"));
+}
+
+// Opening a FIFO would wait for a writer for ever; a folder or a device is no model either.
+TEST_F(Model3dsReader, WhatIsNotAPlainFileDoesNotOpen) {
+    ASSERT_EQ(mkfifo("pipe.3ds", 0600), 0);
+    std::filesystem::create_directory("folder.3ds");
+    for (const char* name : {"pipe.3ds", "folder.3ds", "/dev/zero"}) EXPECT_FALSE(reader.openInput(name)) << name;
+    EXPECT_EQ(reader.file, nullptr);
 }
 
 }  // namespace

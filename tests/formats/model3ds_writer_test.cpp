@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "chunk_bytes.h"
 #include "Model3dsFile.h"
 #include "scratch_folder.h"
@@ -198,7 +200,7 @@ TEST_P(Model3dsWriterRefuses, RecordsTheFormatCannotHoldLeaveTheOldFile) {
     EXPECT_EQ(saveTo("out.3ds", &closed), -1) << c.name;
     EXPECT_FALSE(closed) << c.name;
     EXPECT_EQ(readFile("out.3ds"), "the good file") << c.name;
-    EXPECT_FALSE(std::filesystem::exists("out.3ds.partial")) << c.name;
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.3ds"}) << c.name;
     ASSERT_EQ(shownErrorBoxes().size(), 1u) << c.name;
 }
 
@@ -211,14 +213,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, Model3dsWriterRefuses,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Model3dsWriter, WriteFailureAtCloseReachesTheCaller) {
-    std::filesystem::create_directories("busy.3ds/inside");
     ScopedRecord record;
-    bool closed = true;
-    EXPECT_EQ(saveTo("busy.3ds", &closed), 0);
-    EXPECT_FALSE(closed);
+    Model3dsFile writer;
+    ASSERT_TRUE(writer.openOutput("busy.3ds"));
+    EXPECT_EQ(writer.save(), 0);
+    // A folder takes the name while the file is written: it is neither replaced nor removed.
+    std::filesystem::create_directories("busy.3ds/inside");
+    EXPECT_FALSE(writer.closeOutput());
     EXPECT_TRUE(std::filesystem::is_directory("busy.3ds/inside"));
-    EXPECT_FALSE(std::filesystem::exists("busy.3ds.partial"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"busy.3ds"});
     EXPECT_EQ(shownErrorBoxes(), std::vector<std::string>{"Error Writing a char"});
+}
+
+// The file is written under a name of its own, made by the save: whatever stands under
+// another name, a link or a file the user keeps, is neither followed nor touched.
+TEST_F(Model3dsWriter, OnlyTheChosenFileIsWrittenAndItKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    writeFile("elsewhere.txt", "not ours");
+    fs::create_symlink("elsewhere.txt", "out.3ds.partial");
+    writeFile("mine.3ds.partial", "the user's own");
+    writeFile("mine.3ds", "old");
+    fs::permissions("mine.3ds", fs::perms::owner_read | fs::perms::owner_write);
+    ScopedRecord record;
+    for (const char* name : {"out.3ds", "mine.3ds"}) {
+        bool closed = false;
+        ASSERT_EQ(saveTo(name, &closed), 0) << name;
+        EXPECT_TRUE(closed) << name;
+        EXPECT_EQ(readFile(name).size(), 101u) << name;
+    }
+    EXPECT_EQ(readFile("elsewhere.txt"), "not ours");
+    EXPECT_TRUE(fs::is_symlink("out.3ds.partial"));
+    EXPECT_EQ(readFile("mine.3ds.partial"), "the user's own");
+    EXPECT_EQ(fs::status("mine.3ds").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status("out.3ds").permissions() & fs::perms::all), 0666 & ~mask);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"elsewhere.txt", "mine.3ds", "mine.3ds.partial", "out.3ds",
+                                                   "out.3ds.partial"}));
+}
+
+TEST_F(Model3dsWriter, AFolderOfTheNameIsNeitherWrittenNorRemoved) {
+    std::filesystem::create_directory("empty.3ds");
+    std::filesystem::create_directories("full.3ds/inside");
+    ScopedRecord record;
+    for (const char* name : {"empty.3ds", "full.3ds"}) {
+        Model3dsFile writer;
+        EXPECT_FALSE(writer.openOutput(name)) << name;
+        EXPECT_EQ(writer.save(), -1) << name;
+        EXPECT_FALSE(writer.closeOutput()) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("empty.3ds"));
+    EXPECT_TRUE(std::filesystem::is_directory("full.3ds/inside"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"empty.3ds", "full.3ds"}));
 }
 
 TEST_F(Model3dsWriter, SaveWithoutAnOpenStreamWritesNothing) {

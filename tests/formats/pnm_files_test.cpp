@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "PnmFiles.h"
 #include "scratch_folder.h"
 
@@ -60,6 +62,19 @@ TEST_F(PnmFiles, MissingFileAndNullPathAreReported) {
     EXPECT_EQ(writePgm(&grey, nullptr), -1);
 }
 
+// Opening a FIFO would wait for a writer for ever; a folder or a device is no image either.
+TEST_F(PnmFiles, WhatIsNotAPlainFileIsReportedAsNotOpened) {
+    ASSERT_EQ(mkfifo("pipe.pgm", 0600), 0);
+    std::filesystem::create_directory("folder.pgm");
+    for (const std::string name : {"pipe.pgm", "folder.pgm", "/dev/zero"}) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(readPgm(&grey, name.c_str()), -1) << name;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "couldnt open input file " + name + "\n");
+        EXPECT_EQ(readPpm(&colour, name.c_str()), -1) << name;
+    }
+    EXPECT_EQ(grey.pixels, nullptr);
+}
+
 TEST_F(PnmFiles, WritesTheHeaderWithAThreeDigitMaximum) {
     allocGreyImage(&grey, 2, 3);
     setMaxval(&grey, 7);
@@ -113,7 +128,7 @@ TEST_F(PnmFiles, FailedWriteKeepsTheOldFile) {
     allocGreyImage(&grey, 1, 1);
     EXPECT_EQ(writePgm(&grey, "busy.pgm"), -1);
     EXPECT_EQ(readFile("out.pgm"), "good");
-    EXPECT_FALSE(std::filesystem::exists("busy.pgm.partial"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"busy.pgm", "out.pgm"}));
 }
 
 struct HostileHeader {
