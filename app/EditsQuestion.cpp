@@ -7,6 +7,7 @@
 
 bool CMyD3DApplication::MayDropEdits() {
     if (!unsavedEdits.pending(PanePoints())) return true;
+    HeldCommands::Operation asking(heldCommands);
     char question[sizeof(meshFileName) + 32];
     std::snprintf(question, sizeof(question), "Save changes to %s?", TitleOfPath(meshFileName));
     switch (MessageBoxA(frameWindow, question, "Murrelin", MB_YESNOCANCEL | MB_ICONQUESTION)) {

@@ -248,6 +248,7 @@ void CMyD3DApplication::HandleFrameCommand(HWND frame, int id) {
 LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
+    if (heldCommands.hold(hWnd, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CONTEXTMENU:
             return 0;
@@ -256,10 +257,12 @@ LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, L
             if (wParam == VK_SHIFT) shiftKeyDown = message == WM_KEYDOWN ? 1 : 0;
             if (wParam == VK_CONTROL) controlKeyDown = message == WM_KEYDOWN ? 1 : 0;
             break;
-        case WM_COMMAND:
+        case WM_COMMAND: {
+            HeldCommands::Operation command(heldCommands);
             if (LOWORD(wParam) == IDM_EXIT && !MayDropEdits()) return 0;
             HandleFrameCommand(hWnd, LOWORD(wParam));
             break;
+        }
         case WM_SYSCOMMAND:
             // The close button and Alt+F4.
             if ((wParam & 0xFFF0) == SC_CLOSE && !MayDropEdits()) return 0;

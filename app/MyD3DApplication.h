@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "D3DApplication.h"
+#include "HeldCommands.h"
 #include "MeshOpenResult.h"
 #include "MeshSlot.h"
 #include "MeshSnapshot.h"
@@ -120,6 +121,8 @@ public:
     PendingMeshFile pendingMeshFile;
     // Moved, turned, scaled or mapped points not yet saved.
     UnsavedEdits unsavedEdits;
+    // Commands and closes waiting for the command, question or load under way.
+    HeldCommands heldCommands;
     // The mesh's texture coordinates are as a .x file stores them, one tile
     // above its points, from a .x load or save until points are written into it.
     bool meshCoordsAsXFile;

@@ -33,6 +33,8 @@ HRESULT CMyD3DApplication::InitOnce() {
 }
 
 HRESULT CMyD3DApplication::CreateDeviceResources() {
+    // A load shows boxes of its own: what arrives meanwhile waits for it.
+    HeldCommands::Operation load(heldCommands);
     if (font) font->CreateDeviceResources(device);
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* loadedAdjacency = nullptr;

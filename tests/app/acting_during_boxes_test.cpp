@@ -1,0 +1,267 @@
+// A person acting while a load shows a box. The error boxes have no owner, so
+// the frame stays live: its close button takes a click and its menu opens.
+// Whatever arrives then waits until the load has finished or been refused,
+// and happens afterwards; the load's boxes keep their texts and captions.
+#include <filesystem>
+#include <fstream>
+
+#include "ImageGroup.h"
+#include "ModelRecord.h"
+#include "program_session.h"
+#include "resource.h"
+#include "test_mesh_files.h"
+
+using namespace session;
+using namespace plat::automation;
+
+namespace {
+
+// A load the person starts, and the boxes it shows on the way.
+struct Load {
+    const char* name;
+    const char* command;     // the menu item that starts it
+    const char* file;        // what its dialog is answered with
+    std::vector<std::string> boxes;
+    DWORD verticesAfter;     // of the mesh shown once it has finished
+};
+
+// Texts of the boxes, with the scratch folder's paths where they name one.
+std::vector<Load> loads(const std::string& folder) {
+    const std::string missing[] = {"Error: INVALID_HANDLE_VALUE ", "ReadFile1 failed",
+                                   "Could not open File \"missing.bmp\": the file cannot be opened"};
+    const std::vector<std::string> missingTexture(std::begin(missing), std::end(missing));
+    return {
+        {"MissingTextureX", "File/Open File", "lost.x", missingTexture, 25},
+        {"MissingTexture3ds", "File/Open File", "lost.3ds", missingTexture, 6},
+        {"RefusedBitmap", "File/Open Bitmap", "notbmp.bmp",
+         {"ReadFile1 failed", "Could not open File \"" + folder + "/notbmp.bmp\": the file ends inside its header"}, 4},
+        {"UnreadableX", "File/Open File", "cut.x", {"Error: Could not open file"}, 4},
+    };
+}
+
+// What the person does while the box is up, and what must hold once every
+// box is answered.
+enum class Arrival { CloseButton, OpenX, Open3ds, OpenBitmap, CloseFile, SaveAs };
+
+struct Case {
+    size_t load;
+    size_t box;
+    Arrival arrival;
+};
+
+const char* arrivalName(Arrival a) {
+    switch (a) {
+        case Arrival::CloseButton: return "CloseButton";
+        case Arrival::OpenX: return "OpenX";
+        case Arrival::Open3ds: return "Open3ds";
+        case Arrival::OpenBitmap: return "OpenBitmap";
+        case Arrival::CloseFile: return "CloseFile";
+        case Arrival::SaveAs: return "SaveAs";
+    }
+    return "";
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << "load " << c.load << " box " << c.box << " " << arrivalName(c.arrival); }
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Waits, without answering, until the box saying `text` is the one up.
+Step boxUp(const std::string& text) {
+    return Step{"the box \"" + text + "\" is up", [text](std::string* error) {
+                    HWND box = topMessageBox();
+                    if (!box || messageBoxText(box) != text) {
+                        *error = box ? "the box says \"" + messageBoxText(box) + "\"" : "no box";
+                        return StepResult::Again;
+                    }
+                    return StepResult::Done;
+                }};
+}
+
+// A person's click on the frame's close button, found where the frame says it is.
+Step clickCloseButton() {
+    return at("click the frame's close button", [] {
+        std::string why;
+        ASSERT_TRUE(userCanReach(frame(), &why)) << why;
+        RECT r;
+        GetWindowRect(frame(), &r);
+        for (LONG y = r.top; y < r.top + 40; ++y)
+            for (LONG x = r.right - 1; x > r.right - 80; --x) {
+                if (SendMessageA(frame(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) continue;
+                POINT at{x, y};
+                ScreenToClient(frame(), &at);
+                click(frame(), at);
+                return;
+            }
+        FAIL() << "the frame has no close button";
+    });
+}
+
+class ActingDuringBoxes : public ProgramTest, public ::testing::WithParamInterface<Case> {
+protected:
+    Step makeFiles() {
+        return at("make the meshes and images", [this] {
+            writeBitmap(path("base.bmp"), 32, 32, 0x808080);
+            writeBitmap(path("other.bmp"), 64, 64, 0x00A000);
+            writeBitmap(path("picture.bmp"), 48, 40, 0x0000C0);
+            ASSERT_TRUE(writeGridMeshX(path("base.x"), 1, "base.bmp"));
+            ASSERT_TRUE(writeGridMeshX(path("lost.x"), 4, "missing.bmp"));
+            ASSERT_TRUE(writeGridMeshX(path("other.x"), 2, "other.bmp"));
+            Model3ds lost;
+            lost.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 3, 0, 0, 2, 1, 0};
+            lost.texCoords = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+            lost.faces = {0, 1, 2, 3, 4, 5};
+            lost.texture = "missing.bmp";
+            ASSERT_TRUE(writeModel3ds(path("lost.3ds"), lost));
+            Model3ds other;
+            other.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+            other.texCoords = {0, 0, 1, 0, 0, 1};
+            other.faces = {0, 1, 2};
+            other.texture = path("other.bmp");
+            ASSERT_TRUE(writeModel3ds(path("other.3ds"), other));
+            std::ofstream(path("notbmp.bmp")) << "BM, cut";  // shorter than a file header
+            std::ofstream(path("cut.x")) << "xof 0303txt 0032\nMesh { 3; 1.0; oops";
+        });
+    }
+
+    // The person's act while the box is up.
+    std::vector<Step> act(Arrival arrival) {
+        const std::string chooser = std::string("menu ") + kFrame + " ";
+        switch (arrival) {
+            case Arrival::CloseButton:
+                // The click raised the frame over the box: the person brings the box back.
+                return {clickCloseButton(), at("the box to the front", [] { SetActiveWindow(topMessageBox()); })};
+            case Arrival::OpenX: return scenario("answer-file " + quoted(path("other.x")) + "\n" + chooser + "\"File/Open File\"\n");
+            case Arrival::Open3ds:
+                return scenario("answer-file " + quoted(path("other.3ds")) + "\n" + chooser + "\"File/Open File\"\n");
+            case Arrival::OpenBitmap:
+                return scenario("answer-file " + quoted(path("picture.bmp")) + "\n" + chooser + "\"File/Open Bitmap\"\n");
+            case Arrival::SaveAs: return scenario("answer-file " + quoted(path("saved.x")) + "\n" + chooser + "\"File/Save As\"\n");
+            case Arrival::CloseFile:
+                // The item is greyed, so a person cannot choose it; the command
+                // another program may post waits like the rest and does nothing.
+                return {at("Close File", [] {
+                    HMENU file = GetSubMenu(GetMenu(frame()), 0);
+                    EXPECT_TRUE(GetMenuState(file, IDM_CLOSEFILE, MF_BYCOMMAND) & MF_GRAYED);
+                    PostMessageA(frame(), WM_COMMAND, IDM_CLOSEFILE, 0);
+                })};
+        }
+        return {};
+    }
+
+    // What holds once the load and then the person's command have run.
+    Step outcome(Arrival arrival, const Load& load) {
+        const std::string folder = this->folder;
+        return at("the outcome", [arrival, load, folder] {
+            const auto vertices = [] { return theApp.meshSlot.systemMesh ? theApp.meshSlot.systemMesh->GetNumVertices() : 0; };
+            switch (arrival) {
+                case Arrival::CloseButton: break;
+                case Arrival::OpenX:
+                    EXPECT_EQ(std::string(theApp.meshFileName), folder + "/other.x");
+                    EXPECT_EQ(vertices(), 9u);
+                    EXPECT_EQ(panePoints().size(), 9u);
+                    EXPECT_EQ(theApp.imageGroup->getActiveBitmap()->getWidth(), 64);
+                    break;
+                case Arrival::Open3ds:
+                    EXPECT_EQ(std::string(theApp.meshFileName), folder + "/other.3ds");
+                    EXPECT_EQ(vertices(), 3u);
+                    EXPECT_EQ(panePoints().size(), 3u);
+                    break;
+                case Arrival::OpenBitmap:
+                    EXPECT_EQ(theApp.imageGroup->getActiveBitmap()->getWidth(), 48);
+                    EXPECT_EQ(vertices(), load.verticesAfter);
+                    EXPECT_EQ(panePoints().size(), load.verticesAfter);
+                    break;
+                case Arrival::CloseFile:
+                    EXPECT_EQ(vertices(), load.verticesAfter);
+                    EXPECT_NE(theApp.meshSlot.deviceMesh, nullptr);
+                    break;
+                case Arrival::SaveAs:
+                    EXPECT_EQ(std::string(theApp.meshFileName), folder + "/saved.x");
+                    EXPECT_EQ(texCoordsInFile(folder + "/saved.x").size(), 2u * load.verticesAfter)
+                        << "the mesh the load left is the one saved";
+                    break;
+            }
+            EXPECT_TRUE(theModel.objects.empty());
+        });
+    }
+};
+
+TEST_P(ActingDuringBoxes, WhatArrivesWaitsForTheLoadAndThenHappens) {
+    const Case c = GetParam();
+    const Load load = loads(folder)[c.load];
+    std::vector<Step> steps = {makeFiles()};
+    append(steps, openFile(path("base.x")));
+    append(steps, scenario("answer-file " + quoted(path(load.file)) + "\nmenu " + kFrame + " " + quoted(load.command) + "\n"));
+    for (size_t k = 0; k < c.box; ++k)
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
+    steps.push_back(boxUp(load.boxes[c.box]));
+    append(steps, act(c.arrival));
+    for (size_t k = c.box; k < load.boxes.size(); ++k)
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
+    if (c.arrival == Arrival::CloseButton) {
+        playToTheEnd(steps);
+        EXPECT_EQ(frame(), nullptr) << "the close waited for the load, then ended the program";
+        return;
+    }
+    append(steps, scenario("wait-idle\n"));
+    steps.push_back(outcome(c.arrival, load));
+    play(steps);
+}
+
+std::vector<Case> everyBoxAndArrival() {
+    std::vector<Case> cases;
+    const std::vector<Load> all = loads("");
+    for (size_t l = 0; l < all.size(); ++l)
+        for (size_t b = 0; b < all[l].boxes.size(); ++b)
+            for (Arrival a : {Arrival::CloseButton, Arrival::OpenX, Arrival::Open3ds, Arrival::OpenBitmap,
+                              Arrival::CloseFile, Arrival::SaveAs})
+                cases.push_back({l, b, a});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBox, ActingDuringBoxes, ::testing::ValuesIn(everyBoxAndArrival()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(loads("")[info.param.load].name) + "Box" +
+                                    std::to_string(info.param.box + 1) + arrivalName(info.param.arrival);
+                         });
+
+// The mapping's box is owned by the pane, so the frame is disabled while it is
+// up and a person cannot reach the menu. A command another program posts then
+// waits for the mapping like any other.
+class MappingBox : public ProgramTest {};
+
+TEST_F(MappingBox, ACommandArrivingWhileItIsUpWaitsForTheMapping) {
+    std::vector<Step> steps = {at("make the mesh", [this] {
+        writeBitmap(path("base.bmp"), 32, 32, 0x808080);
+        ASSERT_TRUE(writeGridMeshX(path("base.x"), 2, "base.bmp"));
+    })};
+    append(steps, openFile(path("base.x")));
+    append(steps, menu("Options/Map Texture Coordinates to image..."));
+    steps.push_back(clickInDialog("Plane Select", IDC_PLANE_XY));
+    append(steps, scenario("answer-dialog \"Plane Select\" \"OK\"\n"));
+    steps.push_back(boxUp("xy"));
+    steps.push_back(at("Save As arrives", [] {
+        std::string why;
+        EXPECT_FALSE(userCanReach(frame(), &why)) << "the menu is out of a person's reach";
+        PostMessageA(frame(), WM_COMMAND, IDM_SAVEAS, 0);
+    }));
+    append(steps, scenario("answer-file " + quoted(path("mapped.3ds")) + "\nanswer-box OK caption=caption text=xy\nwait-idle\n"));
+    steps.push_back(at("saved after the mapping", [this] {
+        const Model3ds saved = readModel3ds(path("mapped.3ds"));
+        ASSERT_EQ(saved.texCoords.size(), 18u);
+        EXPECT_EQ(saved.texCoords[0], 0.0f) << "the mapped coordinates were saved";
+        EXPECT_EQ(saved.texCoords[1], 1.0f);
+        EXPECT_EQ(panePoints().size(), 9u);
+        EXPECT_TRUE(theModel.objects.empty());
+    }));
+    play(steps);
+}
+
+}  // namespace
