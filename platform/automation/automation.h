@@ -28,6 +28,12 @@ std::string windowText(HWND hwnd);
 std::string windowClass(HWND hwnd);
 
 // ---- input, at positions in a window's client area
+// A person can act on a window only while it and every window it lies in are
+// enabled: a disabled window gets no mouse or keyboard input, and its menu
+// cannot be opened. False, saying which window is disabled, otherwise.
+bool userCanReach(HWND hwnd, std::string* why);
+// The window keyboard input goes to: the focus window, else the active one.
+HWND keyboardTarget();
 enum Modifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
 using user::MouseButton;
 void moveMouse(HWND hwnd, POINT client);

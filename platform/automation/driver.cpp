@@ -107,6 +107,19 @@ HWND findWindow(const WindowQuery& query) {
     return all.empty() ? nullptr : all.front();
 }
 
+bool userCanReach(HWND hwnd, std::string* why) {
+    for (HWND w = hwnd; w && w != GetDesktopWindow(); w = GetAncestor(w, GA_PARENT)) {
+        if (IsWindowEnabled(w)) continue;
+        const std::string named = "window \"" + windowText(w) + "\" (class " + windowClass(w) + ")";
+        *why = (w == hwnd ? named : "the " + named + " it lies in") +
+               " is disabled: a person cannot act on it while the box or dialog that disabled it is up";
+        return false;
+    }
+    return true;
+}
+
+HWND keyboardTarget() { return GetFocus() ? GetFocus() : GetActiveWindow(); }
+
 void moveMouse(HWND hwnd, POINT client) {
     POINT s = toScreen(hwnd, client);
     user::injectMouseMove(s.x, s.y);

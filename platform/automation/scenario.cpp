@@ -239,6 +239,22 @@ std::function<StepResult(std::string*)> onWindow(const std::string& word, std::f
     };
 }
 
+// The same for input: a window a person cannot reach fails the step.
+std::function<StepResult(std::string*)> onReachableWindow(const std::string& word,
+                                                          std::function<StepResult(HWND, std::string*)> act) {
+    return onWindow(word, [act](HWND hwnd, std::string* error) {
+        return userCanReach(hwnd, error) ? act(hwnd, error) : StepResult::Failed;
+    });
+}
+
+// Keys go to the focus window; one a person cannot reach fails the step.
+StepResult toKeyboard(std::string* error, const std::function<void()>& strike) {
+    HWND target = keyboardTarget();
+    if (target && !userCanReach(target, error)) return StepResult::Failed;
+    strike();
+    return StepResult::Done;
+}
+
 // ---- the built-in commands: each turns its words into a step.
 using Builder = bool (*)(const Options&, int line, const std::string& text, Step*, std::string*);
 
@@ -298,7 +314,7 @@ bool buildMouse(const Options& o, int line, const std::string& text, Step* step,
     if (!point(o, 1, &p, error) || !parseButton(o.get("button"), &button, error) ||
         !parseModifiers(o.get("mods"), &mods, error))
         return false;
-    *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         switch (action) {
         case MouseAction::Click: click(hwnd, p, button, mods); break;
         case MouseAction::DoubleClick: doubleClick(hwnd, p, button, mods); break;
@@ -334,7 +350,7 @@ bool buildDrag(const Options& o, int line, const std::string& text, Step* step, 
         return false;
     if (steps < 1) steps = 1;
     auto progress = std::make_shared<int>(-1);
-    *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         int& at = *progress;
         if (at < 0) {
             press(hwnd, from, button, mods);
@@ -365,7 +381,7 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
         RECT start{};
     };
     auto progress = std::make_shared<Progress>();
-    *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         Progress& p = *progress;
         if (p.at < 0) {
             GetWindowRect(hwnd, &p.start);
@@ -390,7 +406,7 @@ bool buildScroll(const Options& o, int line, const std::string& text, Step* step
     POINT p;
     int notches;
     if (!point(o, 1, &p, error) || !parseInt(o.positional[3], &notches)) return (*error = "bad scroll"), false;
-    *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         scroll(hwnd, p, notches);
         return StepResult::Done;
     }));
@@ -402,26 +418,20 @@ bool buildKey(const Options& o, int line, const std::string& text, Step* step, s
     UINT vk;
     unsigned mods;
     if (!parseKey(o.positional[0], &vk, &mods, error)) return false;
-    *step = makeStep(line, text, [=](std::string*) {
-        pressKey(vk, mods);
-        return StepResult::Done;
-    });
+    *step = makeStep(line, text, [=](std::string* error) { return toKeyboard(error, [=] { pressKey(vk, mods); }); });
     return true;
 }
 
 bool buildType(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needPositional(o, 1, "type \"text\"", error)) return false;
     std::string typed = o.positional[0];
-    *step = makeStep(line, text, [=](std::string*) {
-        typeText(typed);
-        return StepResult::Done;
-    });
+    *step = makeStep(line, text, [=](std::string* error) { return toKeyboard(error, [=] { typeText(typed); }); });
     return true;
 }
 
 bool buildFocus(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needPositional(o, 1, "focus <window>", error)) return false;
-    *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [](HWND hwnd, std::string*) {
         SetFocus(hwnd);
         return StepResult::Done;
     }));
@@ -447,6 +457,7 @@ bool buildAnswerBox(const Options& o, int line, const std::string& text, Step* s
             *error = "the message box caption is \"" + messageBoxCaption(box) + "\"";
             return StepResult::Failed;
         }
+        if (!userCanReach(box, error)) return StepResult::Failed;
         if (!answerMessageBox(box, button)) {
             *error = "the message box has no button \"" + button + "\"";
             return StepResult::Failed;
@@ -516,7 +527,7 @@ bool buildTree(const Options& o, int line, const std::string& text, Step* step, 
 
 bool buildClose(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needPositional(o, 1, "close <window>", error)) return false;
-    *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
+    *step = makeStep(line, text, onReachableWindow(o.positional[0], [](HWND hwnd, std::string*) {
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
         return StepResult::Done;
     }));

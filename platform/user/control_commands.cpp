@@ -91,6 +91,7 @@ bool buildMenu(const std::vector<std::string>& args, Step* step, std::string* er
         std::string problem;
         HWND hwnd = resolveWindow(window, &problem);
         if (!hwnd) return StepResult::Again;
+        if (!userCanReach(hwnd, error)) return StepResult::Failed;
         return chooseMenuItem(hwnd, path, error);
     };
     return true;
@@ -108,6 +109,7 @@ bool buildAnswerDialog(const std::vector<std::string>& args, Step* step, std::st
         q.text = caption;
         HWND dialog = findWindow(q);
         if (!dialog) return StepResult::Again;
+        if (!userCanReach(dialog, error)) return StepResult::Failed;
         for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             if (plainText(user::controls::windowText(c)) != button || !IsWindowVisible(c)) continue;
             if (!IsWindowEnabled(c)) {

@@ -115,4 +115,68 @@ TEST_F(ScenarioCommands, AnswerDialogPressesTheNamedButton) {
     EXPECT_TRUE(automation::scriptFinished()) << failure;
 }
 
+// A person cannot reach a disabled window, nor one inside it: every input step
+// aimed at one fails, saying so, and the window gets nothing.
+TEST_F(ScenarioCommands, InputStepsAimedAtADisabledWindowFailAndDeliverNothing) {
+    HWND button = CreateWindowExA(0, "Button", "Inside", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, frame, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    SetFocus(frame);
+    EnableWindow(frame, FALSE);
+    uidriver::pump();
+    rec.clear();
+    const char* const frameSteps[] = {
+        "menu [class=ScenarioFrame] \"File/Exit\"",
+        "click [class=ScenarioFrame] 50 50",
+        "double-click [class=ScenarioFrame] 50 50",
+        "press [class=ScenarioFrame] 50 50",
+        "release [class=ScenarioFrame] 50 50",
+        "move [class=ScenarioFrame] 50 50",
+        "drag [class=ScenarioFrame] 50 50 90 90 steps=2",
+        "scroll [class=ScenarioFrame] 50 50 1",
+        "resize [class=ScenarioFrame] 300 200",
+        "focus [class=ScenarioFrame]",
+        "close [class=ScenarioFrame]",
+        "key escape",
+        "type \"abc\"",
+    };
+    for (const char* line : frameSteps) {
+        failure.clear();
+        std::string error;
+        ASSERT_TRUE(start(std::string(line) + "\n", &error)) << error;
+        runUntilDone();
+        EXPECT_NE(failure.find("window \"Frame\" (class ScenarioFrame) is disabled"), std::string::npos)
+            << line << ": " << failure;
+    }
+    failure.clear();
+    std::string error;
+    ASSERT_TRUE(start("click [class=Button text=Inside] 5 5\n", &error)) << error;
+    runUntilDone();
+    EXPECT_NE(failure.find("the window \"Frame\" (class ScenarioFrame) it lies in is disabled"), std::string::npos)
+        << failure;
+    EXPECT_TRUE(rec.messagesTo(frame, {WM_COMMAND, WM_CLOSE, WM_LBUTTONDOWN, WM_MOUSEWHEEL, WM_KEYDOWN, WM_CHAR,
+                                       WM_ENTERMENULOOP, WM_ENTERSIZEMOVE})
+                    .empty());
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.right - r.left, 400) << "no resize reached it";
+    EnableWindow(frame, TRUE);
+    DestroyWindow(button);
+}
+
+// While a box the frame owns is up, the frame's menu cannot be opened; the box
+// itself still answers.
+TEST_F(ScenarioCommands, TheMenuOfAFrameUnderAModalBoxCannotBeChosen) {
+    automation::setFailureHandler([this](const std::string& why) {
+        failure = why;
+        automation::answerMessageBox(automation::topMessageBox(), "OK");
+    });
+    std::string error;
+    ASSERT_TRUE(start("menu [class=ScenarioFrame] \"File/Save As\"\n", &error)) << error;
+    EXPECT_EQ(MessageBoxA(frame, "xy", "caption", MB_OK), IDOK);
+    uidriver::pump();
+    EXPECT_NE(failure.find("is disabled"), std::string::npos) << failure;
+    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
 }  // namespace
