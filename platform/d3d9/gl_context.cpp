@@ -1,28 +1,19 @@
 #include "d3d9/gl_context.h"
 
 #include <EGL/eglext.h>
-#include <malloc.h>
+
+#include "kernel/process_heap.h"
 
 namespace plat::d3d9 {
 
 namespace {
 
-// The software rasteriser takes memory for its scene in blocks as it bins a frame's
-// triangles (megabytes for a few thousand small meshes) and frees it when the frame is
-// drawn. Returned to the system at each free, as glibc does by default once the top of
-// the heap passes a small threshold, that memory is faulted in page by page again in the
-// next frame; the platform's own heap keeps freed memory for the process. So does this
-// one, for blocks up to the size the rasteriser's scenes and the devices' buffers reach.
-void keepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
-}
-
 // One EGL display serves every device of the process; it is never terminated,
 // because other contexts of the process may share it.
 EGLDisplay sharedDisplay() {
     static EGLDisplay display = [] {
-        keepFreedMemory();
+        // Programs started without the platform's entry (tests, benchmarks) too.
+        kernel::prepareProcessHeap();
         EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (d == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
         EGLint major = 0, minor = 0;

@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "automation/automation.h"
+#include "kernel/process_heap.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    plat::kernel::prepareProcessHeap();
     plat::automation::startFromEnvironment();
     static char emptyCommandLine[] = "";
     return WinMain(GetModuleHandleA(nullptr), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
