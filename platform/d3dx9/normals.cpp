@@ -10,6 +10,30 @@
 // share one normal; without it, each vertex sums only the faces that name it.
 namespace {
 
+// The index buffer read in place, unlocked when this goes out of scope.
+class IndexLock {
+public:
+    explicit IndexLock(LPD3DXBASEMESH mesh) : mesh_(mesh), result_(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data_)) {}
+    ~IndexLock() {
+        if (SUCCEEDED(result_)) mesh_->UnlockIndexBuffer();
+    }
+    IndexLock(const IndexLock&) = delete;
+    IndexLock& operator=(const IndexLock&) = delete;
+    HRESULT result() const { return result_; }
+    const void* data() const { return data_; }
+
+private:
+    LPD3DXBASEMESH mesh_;
+    void* data_ = nullptr;
+    HRESULT result_;
+};
+
+std::vector<uint32_t> identityReps(DWORD vertexCount) {
+    std::vector<uint32_t> reps(vertexCount);
+    for (DWORD v = 0; v < vertexCount; ++v) reps[v] = v;
+    return reps;
+}
+
 HRESULT computeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
     HRESULT hr = pMesh->GetDeclaration(declaration);
@@ -18,21 +42,23 @@ HRESULT computeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
     const D3DVERTEXELEMENT9* normal = d3dx::findElement(declaration, D3DDECLUSAGE_NORMAL, 0);
     if (!position || !normal || normal->Type != D3DDECLTYPE_FLOAT3) return D3DERR_INVALIDCALL;
 
-    std::vector<uint32_t> indices;
-    if (FAILED(hr = d3dx::readIndices(pMesh, &indices))) return hr;
     DWORD vertexCount = pMesh->GetNumVertices(), stride = pMesh->GetNumBytesPerVertex();
     std::vector<uint32_t> reps;
     if (pAdjacency) {
         reps.resize(vertexCount);
         if (FAILED(hr = pMesh->ConvertAdjacencyToPointReps(pAdjacency, reps.data()))) return hr;
     }
+    // Positions and normals that share bytes are read whole before any normal is written.
+    const bool apart = normal->Offset >= position->Offset + 12u || position->Offset >= normal->Offset + 12u;
+    if (!apart && reps.empty()) reps = identityReps(vertexCount);
+    IndexLock indices(pMesh);
+    if (FAILED(indices.result())) return indices.result();
     d3dx::VertexLock lock(pMesh, 0);
     if (FAILED(lock.result())) return lock.result();
-    std::vector<D3DXVECTOR3> normals =
-        d3dx::angleWeightedNormals(lock.data() + position->Offset, stride, vertexCount, indices.data(),
-                                   pMesh->GetNumFaces(), reps.empty() ? nullptr : reps.data());
-    for (DWORD v = 0; v < vertexCount; ++v)
-        memcpy(lock.data() + (size_t)v * stride + normal->Offset, &normals[v], sizeof(D3DXVECTOR3));
+    d3dx::writeAngleWeightedNormals(lock.data() + position->Offset, stride, vertexCount,
+                                    {indices.data(), (pMesh->GetOptions() & D3DXMESH_32BIT) != 0},
+                                    pMesh->GetNumFaces(), reps.empty() ? nullptr : reps.data(),
+                                    lock.data() + normal->Offset, stride);
     return S_OK;
 }
 

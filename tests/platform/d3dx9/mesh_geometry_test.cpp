@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "d3dx9/vertex_normals.h"
 #include "mesh_fixture.h"
 
 TEST(Bounds, SphereAndBoxOverAStridedArray) {
@@ -94,6 +95,55 @@ TEST(Normals, AngleWeightedAndSmoothedAcrossAdjacency) {
     noNormals->Release();
     adjacency->Release();
     box->Release();
+}
+
+// The normals are gathered in the mesh's own normal components: every index width, with and
+// without adjacency, gives bit for bit the normals of the positions alone, and the other
+// components keep their values.
+TEST(Normals, WrittenInPlaceAsComputedFromThePositions) {
+    TestMesh box = boxMesh(3);
+    for (size_t i = 0; i < box.positions.size(); i += 3) box.positions[i + 1] *= 2.5f;  // uneven angles
+    TestMesh stray = box;
+    stray.indices.insert(stray.indices.end(), {0, 1, stray.vertexCount() + 4});  // left out
+    stray.attributes.push_back(0);
+    const struct {
+        const char* name;
+        const TestMesh& mesh;
+        DWORD options;
+        bool adjacency;
+    } cases[] = {
+        {"16-bit", box, D3DXMESH_SYSTEMMEM, false},
+        {"32-bit", box, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, false},
+        {"16-bit with adjacency", box, D3DXMESH_SYSTEMMEM, true},
+        {"32-bit with adjacency", box, D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, true},
+        {"a face past the vertices", stray, D3DXMESH_SYSTEMMEM, false},
+    };
+    for (const auto& c : cases) {
+        LPD3DXMESH mesh = makeMesh(c.mesh, c.options);
+        ASSERT_NE(mesh, nullptr) << c.name;
+        const DWORD n = mesh->GetNumVertices();
+        std::vector<DWORD> adjacency(3 * mesh->GetNumFaces());
+        std::vector<uint32_t> reps;
+        if (c.adjacency) {
+            ASSERT_EQ(mesh->GenerateAdjacency(0.0f, adjacency.data()), S_OK) << c.name;
+            reps.resize(n);
+            ASSERT_EQ(mesh->ConvertAdjacencyToPointReps(adjacency.data(), reps.data()), S_OK) << c.name;
+        }
+        const std::vector<BYTE> before = meshVertices(mesh);
+        ASSERT_EQ(D3DXComputeNormals(mesh, c.adjacency ? adjacency.data() : nullptr), S_OK) << c.name;
+        const std::vector<BYTE> after = meshVertices(mesh);
+        const std::vector<D3DXVECTOR3> want =
+            d3dx::angleWeightedNormals(reinterpret_cast<const unsigned char*>(c.mesh.positions.data()), 12, n,
+                                       c.mesh.indices.data(), c.mesh.faceCount(), reps.empty() ? nullptr : reps.data());
+        const size_t stride = mesh->GetNumBytesPerVertex();
+        for (DWORD v = 0; v < n; ++v) {
+            const BYTE* vertex = &after[v * stride];
+            EXPECT_EQ(memcmp(vertex + 12, &want[v], 12), 0) << c.name << " normal of vertex " << v;
+            EXPECT_EQ(memcmp(vertex, &before[v * stride], 12), 0) << c.name << " position of vertex " << v;
+            EXPECT_EQ(memcmp(vertex + 24, &before[v * stride + 24], stride - 24), 0) << c.name << " vertex " << v;
+        }
+        mesh->Release();
+    }
 }
 
 TEST(Adjacency, PointRepsAndAdjacencyOfTheBoxCorners) {
