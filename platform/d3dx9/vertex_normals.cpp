@@ -13,14 +13,26 @@ struct Vector {
     float x, y, z;
 };
 
+// Component by component: the places need not be aligned for floats, and single loads and
+// stores keep the processor from waiting on a wide load over narrower stores.
+float floatAt(const unsigned char* at) {
+    float value;
+    memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void storeFloat(unsigned char* at, float value) { memcpy(at, &value, sizeof value); }
+
 Vector vectorAt(const unsigned char* base, uint32_t stride, uint32_t v) {
-    Vector p;
-    memcpy(&p, base + (size_t)v * stride, sizeof(p));
-    return p;
+    const unsigned char* at = base + (size_t)v * stride;
+    return {floatAt(at), floatAt(at + 4), floatAt(at + 8)};
 }
 
 void storeAt(unsigned char* base, uint32_t stride, uint32_t v, const Vector& p) {
-    memcpy(base + (size_t)v * stride, &p, sizeof(p));
+    unsigned char* at = base + (size_t)v * stride;
+    storeFloat(at, p.x);
+    storeFloat(at + 4, p.y);
+    storeFloat(at + 8, p.z);
 }
 
 Vector minus(const Vector& a, const Vector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -61,7 +73,8 @@ void addWeighted(Vector& sum, const Vector& normal, float weight) {
     sum.z += normal.z * weight;
 }
 
-// Hands every face's normal with its angle at each corner to add(vertex, normal, angle).
+// Hands every face's normal with its angle at each corner to add(vertex, normal, angle), in
+// face order.
 template <typename Index, typename Add>
 void sumFaceNormals(const unsigned char* positions, uint32_t stride, uint32_t vertexCount, const Index* indices,
                     uint32_t faceCount, Add add) {
@@ -89,7 +102,6 @@ template <typename Index>
 void normalsInPlace(const unsigned char* positions, uint32_t positionStride, uint32_t vertexCount,
                     const Index* indices, uint32_t faceCount, unsigned char* normals, uint32_t normalStride) {
     for (uint32_t v = 0; v < vertexCount; ++v) storeAt(normals, normalStride, v, {0.0f, 0.0f, 0.0f});
-    // Copied in and out: the places need not be aligned for floats.
     sumFaceNormals(positions, positionStride, vertexCount, indices, faceCount,
                    [&](uint32_t v, const Vector& normal, float angle) {
                        Vector sum = vectorAt(normals, normalStride, v);
