@@ -126,6 +126,7 @@ HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     // would wait: GL clears the streaming buffer's megabytes as it makes it.
     prepareDrawingObjects();
     stream_.ready();
+    preparePipelines(swapChain_->parameters());
     return D3D_OK;
 }
 

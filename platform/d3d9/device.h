@@ -221,12 +221,16 @@ public:
     }
     // Triangles of gathered draws that were not sent to GL, since the device was made.
     uint64_t trianglesLeftOut() const { return trianglesLeftOut_; }
+    // For tests: whether devices made from now on draw the common setups once as they are made.
+    static void setPreparesPipelines(bool prepares);
 
 private:
     Device(Direct3D* direct3D, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DCAPS9& caps);
     ~Device();
     HRESULT initialize(const D3DPRESENT_PARAMETERS& parameters);
     void createAutoDepthStencil(const D3DPRESENT_PARAMETERS& parameters);
+    // Has GL and its driver compile the common draws now rather than at the first frame (device_warm_up.cpp).
+    void preparePipelines(const D3DPRESENT_PARAMETERS& parameters);
     void prepareDrawingObjects() {
         if (!framebuffer_) createDrawingObjects();
     }
