@@ -257,6 +257,9 @@ protected:
         size_t ink = 0;
         for (uint32_t pixel : frame.pixels) ink += (pixel & 0xFFFFFF) != 0x102030;
         EXPECT_GT(ink, frame.pixels.size() / 4) << "a frame with nothing drawn would prove nothing";
+        // A reset fails while anything of the default pool is left.
+        D3DPRESENT_PARAMETERS again = parameters;
+        seen["reset"] = bytesOf(device->Reset(&again), 0);
         return seen;
     }
 };
