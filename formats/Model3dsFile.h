@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "ObjectRecord.h"
@@ -71,13 +72,37 @@ public:
     float matrix[4][4];
 
 private:
+    // An array made with new[], as the record keeps its arrays: a file of one
+    // object hands its arrays to the record instead of copying them.
+    template <class T>
+    class PartArray {
+    public:
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        T* data() { return values_.get(); }
+        const T* data() const { return values_.get(); }
+        // Room for n values, which the caller fills.
+        void allocate(size_t n) {
+            values_.reset(new T[n]);
+            size_ = n;
+        }
+        // The first n values, those past the old end set to `fill`.
+        void resize(size_t n, T fill);
+        // The array for the record, empty ones included; null when there is no memory.
+        T* release();
+
+    private:
+        std::unique_ptr<T[]> values_;
+        size_t size_ = 0;
+    };
+
     // One object's triangle mesh as read. The parts are joined into the one
     // record when the walk is done, each part's faces offset by the vertices
     // of the parts before it.
     struct MeshPart {
-        std::vector<float> vertices;
-        std::vector<uint32_t> faces;
-        std::vector<float> uvs;
+        PartArray<float> vertices;
+        PartArray<uint32_t> faces;
+        PartArray<float> uvs;
         bool hasVertexList = false;
         bool hasFaceList = false;
         bool hasUvList = false;
@@ -131,6 +156,10 @@ private:
     void startMeshPart();
     void noteNonFinite(const float* values, size_t count);
     void joinMeshParts();
+    bool handOverOnlyPart(bool keepVertices, bool keepFaces, bool keepUvs);
+    bool joinIntoRecord(bool anyVertexList, bool anyFaceList, bool keepUvs, uint64_t vertexTotal, uint64_t faceTotal,
+                        uint64_t uvTotal);
+    bool takeArrays(float* vertices, uint32_t* faces, float* uvs, bool wantVertices, bool wantFaces, bool wantUvs);
     void keepValidFaces(MeshPart& part);
     void fitCoordinatesToVertices(MeshPart& part);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "DebugTextFile.h"
@@ -28,23 +29,35 @@ int Model3dsFile::load() {
         ShowErrorBox("NULL Error:");
         return 1;
     }
-    std::vector<unsigned char> contents;
+    // One block read of the whole file where its size is known, into memory
+    // that is not cleared first; streams without a size, and whatever a file
+    // grew by meanwhile, are read in pieces.
+    std::unique_ptr<unsigned char[]> whole;
+    std::vector<unsigned char> pieces;
+    const unsigned char* contents = nullptr;
+    size_t length = 0;
     bool readFailed = false;
     try {
-        // One block read of the whole file where its size is known; streams
-        // without a size are read in pieces.
         long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
         std::rewind(file);
-        if (size > 0) contents.resize(static_cast<size_t>(size));
-        if (!contents.empty()) contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+        if (size > 0) {
+            whole.reset(new unsigned char[static_cast<size_t>(size)]);
+            contents = whole.get();
+            length = std::fread(whole.get(), 1, static_cast<size_t>(size), file);
+        }
         unsigned char block[4096];
         size_t got;
-        while ((got = std::fread(block, 1, sizeof block, file)) > 0) contents.insert(contents.end(), block, block + got);
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+            if (pieces.empty()) pieces.assign(whole.get(), whole.get() + length);
+            pieces.insert(pieces.end(), block, block + got);
+            contents = pieces.data();
+            length = pieces.size();
+        }
         readFailed = std::ferror(file) != 0;
     } catch (const std::bad_alloc&) {
         readFailed = true;
     }
-    loadBytes(contents.data(), contents.size());
+    loadBytes(contents, length);
     if (readFailed) noteDamage();
     return 1;
 }
@@ -215,7 +228,7 @@ uint64_t Model3dsFile::readVertexList(uint64_t limit) {
     totalVertices += count;
     part.hasVertexList = true;
     // The count fits in the file: the floats are taken in one block.
-    part.vertices.resize(3 * static_cast<size_t>(count));
+    part.vertices.allocate(3 * static_cast<size_t>(count));
     if (count) std::memcpy(part.vertices.data(), bytes_ + position_, 12 * static_cast<size_t>(count));
     position_ += 12 * static_cast<uint64_t>(count);
     vertexIndex = count;
@@ -237,11 +250,12 @@ uint64_t Model3dsFile::readFaceList(uint64_t limit) {
     totalFaces += count;
     part.hasFaceList = true;
     // The count fits in the file: three corners and the flags per face, read straight from it.
-    part.faces.resize(3 * static_cast<size_t>(count));
+    part.faces.allocate(3 * static_cast<size_t>(count));
+    uint32_t* corners = part.faces.data();
     const unsigned char* face = bytes_ + position_;
     for (faceIndex = 0; faceIndex < count; ++faceIndex, face += 8)
         for (int corner = 0; corner < 3; ++corner)
-            part.faces[3 * faceIndex + corner] = static_cast<uint32_t>(face[2 * corner] | face[2 * corner + 1] << 8);
+            corners[3 * faceIndex + corner] = static_cast<uint32_t>(face[2 * corner] | face[2 * corner + 1] << 8);
     position_ += 8 * static_cast<uint64_t>(count);
     vertexOffset = totalVertices;
     readFaceListChildren(chunk);
@@ -297,7 +311,7 @@ uint64_t Model3dsFile::readTextureCoordinates(uint64_t limit) {
     }
     MeshPart& part = currentPart();
     part.hasUvList = true;
-    part.uvs.assign(2 * static_cast<size_t>(count), 0.0f);
+    part.uvs.allocate(2 * static_cast<size_t>(count));
     if (count) std::memcpy(part.uvs.data(), bytes_ + position_, 8 * static_cast<size_t>(count));
     position_ += 8 * static_cast<uint64_t>(count);
     noteNonFinite(part.uvs.data(), part.uvs.size());
