@@ -178,6 +178,16 @@ int CMyD3DApplication::BuildMeshFrom3ds() {
     return 0;
 }
 
+int CMyD3DApplication::ReplaceMeshWith3dsRecord() {
+    keptMesh.clear();
+    replacingWith3dsRecord = true;
+    InvalidateDeviceResources();
+    meshSlot.freeArray();
+    DestroyDeviceResources();
+    replacingWith3dsRecord = false;
+    return BuildMeshFrom3ds();
+}
+
 HRESULT CMyD3DApplication::MeshTo3dsRecord(MeshSlot* slot) {
     ObjectRecord& record = AppendScratchRecord();
     record.materialCount = 1;
@@ -242,11 +252,7 @@ MeshOpenResult CMyD3DApplication::Open3dsFile(const char* path) {
         return verdict;
     }
     meshOpened = 1;
-    InvalidateDeviceResources();
-    meshSlot.freeArray();
-    DestroyDeviceResources();
-    keptMesh.clear();
-    BuildMeshFrom3ds();
+    ReplaceMeshWith3dsRecord();
     meshCoordsAsXFile = false;
     unsavedEdits.markSaved(PanePoints());
     if (meshSlot.systemMesh) CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));

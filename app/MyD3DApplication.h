@@ -61,6 +61,9 @@ public:
 
     // Conversion between 3DS records and meshes.
     int BuildMeshFrom3ds();
+    // The current mesh's device objects go, not kept, and the mesh is built
+    // from the record the reader filled.
+    int ReplaceMeshWith3dsRecord();
     HRESULT MeshTo3dsRecord(MeshSlot* slot);
     void TakeCoordinatesFromPoints(ObjectRecord* record);
 
@@ -119,6 +122,8 @@ public:
     MeshSnapshot keptMesh;
     // A file read by OpenMeshX, waiting for CreateDeviceResources to take it.
     PendingMeshFile pendingMeshFile;
+    // Set while a .3ds record takes the mesh's place: nothing of the old mesh is kept.
+    bool replacingWith3dsRecord = false;
     // Moved, turned, scaled or mapped points not yet saved.
     UnsavedEdits unsavedEdits;
     // Commands and closes waiting for the command, question or load under way.

@@ -87,7 +87,8 @@ HRESULT CMyD3DApplication::InvalidateDeviceResources() {
 HRESULT CMyD3DApplication::DestroyDeviceResources() {
     if (font) font->DestroyDeviceResources();
     // Kept unless a newly read file is about to take its place.
-    if (!pendingMeshFile.holdsMesh() && meshSlot.systemMesh) keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
+    if (!pendingMeshFile.holdsMesh() && !replacingWith3dsRecord && meshSlot.systemMesh)
+        keptMesh.capture(meshSlot.systemMesh, meshMaterials, materialCount);
     FreeMaterialArrays();
     FreeMarkerMaterials();
     meshSlot.releaseAll();

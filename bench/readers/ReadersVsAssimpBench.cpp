@@ -141,11 +141,9 @@ bool loadOursX(const char* path) {
     return true;
 }
 
-// The program's open of a .3ds file without the markers: read the record, build the mesh.
+// The program's open of a .3ds file without the markers: read the record, build the mesh in
+// place of the last one.
 bool loadOurs3ds(const char* path) {
-    theApp.InvalidateDeviceResources();
-    theApp.meshSlot.freeArray();
-    theApp.DestroyDeviceResources();
     theModel.objects.assign(1, ObjectRecord());
     currentObject = &theModel.objects.front();
     Model3dsFile reader;
@@ -153,7 +151,7 @@ bool loadOurs3ds(const char* path) {
     if (read) {
         reader.load();
         reader.closeInput();
-        read = !reader.lastLoadDamaged() && theApp.BuildMeshFrom3ds() == 0 && theApp.meshSlot.systemMesh;
+        read = !reader.lastLoadDamaged() && theApp.ReplaceMeshWith3dsRecord() == 0 && theApp.meshSlot.systemMesh;
     }
     DisposeModelRecord();
     return read;

@@ -44,17 +44,18 @@ void attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32
                      std::vector<AttributeGroup>* out) {
     std::vector<AttributeGroup>& groups = *out;
     groups.clear();
-    for (uint32_t f = 0; f < faceCount; ++f) {
-        if (groups.empty() || groups.back().attributeId != attributes[f])
-            groups.push_back({attributes[f], f, 0, kUnassigned, 0});
-        AttributeGroup& g = groups.back();
-        ++g.faceCount;
-        for (int k = 0; k < 3; ++k) {
-            uint32_t v = indices[3 * f + k];
-            uint32_t last = g.vertexStart == kUnassigned ? v : (std::max)(g.vertexStart + g.vertexCount - 1, v);
-            g.vertexStart = g.vertexStart == kUnassigned ? v : (std::min)(g.vertexStart, v);
-            g.vertexCount = last - g.vertexStart + 1;
-        }
+    // Each run of faces of one attribute is a group; its vertex range runs from the lowest
+    // index its faces name to the highest, worked out in locals that the indices cannot alias.
+    for (uint32_t f = 0; f < faceCount;) {
+        const uint32_t attribute = attributes[f], first = f;
+        uint32_t low = indices[3 * f], high = low;
+        for (; f < faceCount && attributes[f] == attribute; ++f)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = indices[3 * f + k];
+                low = (std::min)(low, v);
+                high = (std::max)(high, v);
+            }
+        groups.push_back({attribute, first, f - first, low, high - low + 1});
     }
 }
 
