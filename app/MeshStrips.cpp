@@ -39,19 +39,30 @@ bool IsIdentityRemap(ID3DXBuffer* remap, DWORD vertexCount) {
 // The optimised copy in system memory, its vertices in the order of the source:
 // the points of the image pane are numbered by that order. Attribute sorting
 // leaves the vertices alone; should the library move them all the same, the
-// faces are sorted on an unchanged copy instead.
-HRESULT OptimizeKeepingVertices(ID3DXMesh* mesh, DWORD options, ID3DXMesh** optimized) {
+// faces are sorted on an unchanged copy instead. A mesh of one attribute in
+// system memory that its caller gives up is sorted in place and is the copy
+// itself, its vertices not copied again; moved vertices could not be put back
+// there, and fail it.
+HRESULT OptimizeKeepingVertices(ID3DXMesh* mesh, DWORD options, MeshHandOver handOver, ID3DXMesh** optimized) {
     *optimized = nullptr;
+    const DWORD sorting = (options | D3DXMESHOPT_IGNOREVERTS) &
+                          ~(D3DXMESHOPT_COMPACT | D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_STRIPREORDER);
+    const bool inPlace = handOver == MeshHandOver::OneAttributeGivenUp &&
+                         (mesh->GetOptions() & ~static_cast<DWORD>(D3DXMESH_32BIT)) == D3DXMESH_SYSTEMMEM;
     ID3DXBuffer* remap = nullptr;
-    const DWORD flags = (options | D3DXMESH_SYSTEMMEM | D3DXMESHOPT_IGNOREVERTS) &
-                        ~(D3DXMESHOPT_COMPACT | D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_STRIPREORDER);
-    HRESULT result = mesh->Optimize(flags, nullptr, nullptr, nullptr, &remap, optimized);
+    HRESULT result = inPlace ? mesh->OptimizeInplace(sorting, nullptr, nullptr, nullptr, &remap)
+                             : mesh->Optimize(sorting | D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, &remap, optimized);
     if (FAILED(result)) return result;
+    if (inPlace) {
+        mesh->AddRef();
+        *optimized = mesh;
+    }
     const DWORD vertexCount = mesh->GetNumVertices();
     const bool kept = (*optimized)->GetNumVertices() == vertexCount && IsIdentityRemap(remap, vertexCount);
     releaseAndClear(remap);
     if (kept) return S_OK;
     releaseAndClear(*optimized);
+    if (inPlace) return E_FAIL;
     IDirect3DDevice9* device = nullptr;
     mesh->GetDevice(&device);
     result = CloneWithOwnLayout(mesh, SystemMemoryOptions(mesh->GetOptions()), device, optimized);
@@ -85,9 +96,9 @@ static HRESULT FillStripEntry(ID3DXMesh* mesh, DWORD attribute, DWORD maxPrimiti
     return S_OK;
 }
 
-HRESULT CMyD3DApplication::PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot) {
+HRESULT CMyD3DApplication::PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot, MeshHandOver handOver) {
     if (!mesh || !slot) return E_POINTER;
-    HRESULT result = OptimizeKeepingVertices(mesh, options, &slot->systemMesh);
+    HRESULT result = OptimizeKeepingVertices(mesh, options, handOver, &slot->systemMesh);
     if (FAILED(result)) return result;
     slot->stripCount = materialCount;
     slot->strips = new (std::nothrow) StripEntry[materialCount];

@@ -171,7 +171,9 @@ int CMyD3DApplication::BuildMeshFrom3ds() {
         mesh->UnlockVertexBuffer();
     }
     D3DXComputeNormals(mesh, nullptr);
-    if (SUCCEEDED(PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot))) RepaintImagePane();
+    // Every face has attribute 0, and the mesh is let go below.
+    if (SUCCEEDED(PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot, MeshHandOver::OneAttributeGivenUp)))
+        RepaintImagePane();
     mesh->Release();
     meshReady = 1;
     texCoordsValid = 1;

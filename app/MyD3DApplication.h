@@ -21,6 +21,8 @@ class BitmapHolder;
 class ImageWindow;
 struct ObjectRecord;
 
+enum class MeshHandOver { Kept, OneAttributeGivenUp };
+
 class CMyD3DApplication : public CD3DApplication {
 public:
     CMyD3DApplication();
@@ -40,8 +42,11 @@ public:
     // The image pane asks for this after its points changed.
     HRESULT RefreshMeshFromPoints();
 
-    // Strips and vertex markers.
-    HRESULT PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot);
+    // Strips and vertex markers. With OneAttributeGivenUp the caller lets the
+    // mesh go afterwards and all of its faces have one attribute, so that the
+    // mesh itself can be the sorted copy: sorting moves nothing in it.
+    HRESULT PrepareMeshStrips(ID3DXMesh* mesh, DWORD options, MeshSlot* slot,
+                              MeshHandOver handOver = MeshHandOver::Kept);
     HRESULT CreateVertexMarkers(int n);
     HRESULT LoadMarkerMesh(ID3DXMesh** mesh, ID3DXBuffer** markerAdjacency);
     void FreeMarkerMaterials();

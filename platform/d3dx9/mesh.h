@@ -12,6 +12,7 @@
 namespace d3dx {
 
 struct OptimizeScratch;
+struct OptimizePlan;
 
 class Mesh final : public ComObject<ID3DXMesh> {
 public:
@@ -82,10 +83,13 @@ private:
                                   std::shared_ptr<const Layout> layout, const DWORD* knownFvf,
                                   IDirect3DDevice9* device, Mesh** out);
     const D3DVERTEXELEMENT9* declaration() const { return layout_->elements; }
+    // A null `out` optimises this mesh itself.
     HRESULT optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
                          LPD3DXBUFFER* vertexRemap, Mesh** out);
     HRESULT fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
                          LPD3DXBUFFER* vertexRemap, OptimizeScratch& scratch, Mesh** out);
+    bool leavesAllInPlace(const OptimizePlan& plan) const;
+    HRESULT copyByPlan(const OptimizePlan& plan, DWORD options, Mesh* result);
 
     IDirect3DDevice9* device_ = nullptr;
     DWORD options_ = 0;

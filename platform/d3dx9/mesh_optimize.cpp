@@ -51,7 +51,7 @@ void releaseIfLarge(OptimizeScratch& scratch) {
 
 HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut,
                            DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, Mesh** out) {
-    *out = nullptr;
+    if (out) *out = nullptr;
     if (vertexRemap) *vertexRemap = nullptr;
     if ((flags & D3DXMESHOPT_VERTEXCACHE) && (flags & D3DXMESHOPT_STRIPREORDER)) return D3DERR_INVALIDCALL;
     OptimizeScratch& scratch = optimizeScratch();
@@ -72,10 +72,72 @@ HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn,
         return D3DXERR_INVALIDMESH;
     if (plan.faceRemap.empty() || plan.vertexRemap.empty()) return D3DXERR_INVALIDMESH;
 
+    // Without `out` the mesh itself is optimised: a plan that leaves every face and vertex where
+    // it is changes nothing in its buffers, so it takes its attribute table and no copy is made;
+    // otherwise it takes over the copy the plan was carried out on.
     Mesh* result = nullptr;
-    hr = createSameLayout((DWORD)plan.faceRemap.size(), (DWORD)plan.vertexRemap.size(), options, device_, &result);
-    if (FAILED(hr)) return hr;
+    if (!out && leavesAllInPlace(plan)) {
+        result = this;
+    } else {
+        hr = createSameLayout((DWORD)plan.faceRemap.size(), (DWORD)plan.vertexRemap.size(), options, device_, &result);
+        if (FAILED(hr)) return hr;
+        if (FAILED(hr = copyByPlan(plan, options, result))) {
+            result->Release();
+            return hr;
+        }
+    }
+    if (vertexRemap) {
+        hr = D3DXCreateBuffer((DWORD)(plan.vertexRemap.size() * sizeof(DWORD)), vertexRemap);
+        if (SUCCEEDED(hr))
+            memcpy((*vertexRemap)->GetBufferPointer(), plan.vertexRemap.data(), plan.vertexRemap.size() * sizeof(DWORD));
+        if (FAILED(hr)) {
+            if (result != this) result->Release();
+            return hr;
+        }
+    }
 
+    result->attributes_.assign(plan.attributes.begin(), plan.attributes.end());
+    result->attributeTable_.clear();
+    result->attributeTable_.reserve(plan.groups.size());
+    for (const AttributeGroup& g : plan.groups)
+        result->attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
+    if (result == this) {
+        attributeIndex_.attributesChanged();
+        attributeIndex_.tableChanged();
+    }
+
+    if (faceRemap) {
+        // faces dropped by COMPACT leave the tail of the caller's array marked unused
+        for (DWORD f = 0; f < faceCount_; ++f) faceRemap[f] = f < plan.faceRemap.size() ? plan.faceRemap[f] : kNoNeighbour;
+    }
+    if (adjacencyOut) {
+        std::vector<uint32_t> adjacency;
+        if (adjacencyIn) adjacency.assign(adjacencyIn, adjacencyIn + (size_t)faceCount_ * 3);
+        else adjacency = adjacencyFromPointReps(indices.data(), faceCount_, nullptr, vertexCount_);
+        std::vector<uint32_t> remapped = remapAdjacency(adjacency, plan.faceRemap, faceCount_);
+        memcpy(adjacencyOut, remapped.data(), remapped.size() * sizeof(DWORD));
+    }
+    if (out) {
+        *out = result;
+    } else if (result != this) {
+        adopt(*result);
+        result->Release();
+    }
+    return S_OK;
+}
+
+bool Mesh::leavesAllInPlace(const OptimizePlan& plan) const {
+    if (plan.faceRemap.size() != faceCount_ || plan.vertexRemap.size() != vertexCount_) return false;
+    for (uint32_t f = 0; f < faceCount_; ++f)
+        if (plan.faceRemap[f] != f) return false;
+    for (uint32_t v = 0; v < vertexCount_; ++v)
+        if (plan.vertexRemap[v] != v) return false;
+    return true;
+}
+
+// The vertices and indices as the plan orders them, into a new mesh of this one's layout.
+HRESULT Mesh::copyByPlan(const OptimizePlan& plan, DWORD options, Mesh* result) {
+    HRESULT hr;
     void *from = nullptr, *to = nullptr;
     if (SUCCEEDED(hr = vertexBuffer_->Lock(0, 0, &from, D3DLOCK_READONLY))) {
         if (SUCCEEDED(hr = result->vertexBuffer_->Lock(0, 0, &to, 0))) {
@@ -95,34 +157,7 @@ HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn,
         }
         result->indexBuffer_->Unlock();
     }
-    if (SUCCEEDED(hr) && vertexRemap) {
-        hr = D3DXCreateBuffer((DWORD)(plan.vertexRemap.size() * sizeof(DWORD)), vertexRemap);
-        if (SUCCEEDED(hr))
-            memcpy((*vertexRemap)->GetBufferPointer(), plan.vertexRemap.data(), plan.vertexRemap.size() * sizeof(DWORD));
-    }
-    if (FAILED(hr)) {
-        result->Release();
-        return hr;
-    }
-
-    result->attributes_.assign(plan.attributes.begin(), plan.attributes.end());
-    result->attributeTable_.reserve(plan.groups.size());
-    for (const AttributeGroup& g : plan.groups)
-        result->attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
-
-    if (faceRemap) {
-        // faces dropped by COMPACT leave the tail of the caller's array marked unused
-        for (DWORD f = 0; f < faceCount_; ++f) faceRemap[f] = f < plan.faceRemap.size() ? plan.faceRemap[f] : kNoNeighbour;
-    }
-    if (adjacencyOut) {
-        std::vector<uint32_t> adjacency;
-        if (adjacencyIn) adjacency.assign(adjacencyIn, adjacencyIn + (size_t)faceCount_ * 3);
-        else adjacency = adjacencyFromPointReps(indices.data(), faceCount_, nullptr, vertexCount_);
-        std::vector<uint32_t> remapped = remapAdjacency(adjacency, plan.faceRemap, faceCount_);
-        memcpy(adjacencyOut, remapped.data(), remapped.size() * sizeof(DWORD));
-    }
-    *out = result;
-    return S_OK;
+    return hr;
 }
 
 // Mesh options among the flags choose the new mesh's pools; without any it keeps this mesh's.
@@ -143,15 +178,10 @@ HRESULT STDMETHODCALLTYPE Mesh::Optimize(DWORD Flags, const DWORD* pAdjacencyIn,
 
 HRESULT STDMETHODCALLTYPE Mesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD* pAdjacencyOut,
                                                 DWORD* pFaceRemap, LPD3DXBUFFER* ppVertexRemap) {
-    Mesh* result = nullptr;
-    HRESULT hr = outOfMemoryAsResult([&] {
+    return outOfMemoryAsResult([&] {
         return optimizeInto(Flags & kOptimizeFlags, options_, pAdjacencyIn, pAdjacencyOut, pFaceRemap, ppVertexRemap,
-                            &result);
+                            nullptr);
     });
-    if (FAILED(hr)) return hr;
-    adopt(*result);
-    result->Release();
-    return S_OK;
 }
 
 }  // namespace d3dx

@@ -79,7 +79,8 @@ Outcome optimize(ID3DXMesh* mesh, DWORD flags, bool inPlace) {
 }  // namespace
 
 TEST(MeshOptimize, RemapsAgreeWithTheOptimisedMesh) {
-    for (const TestMesh& source : {gridMesh(8, 5, 3), boxMesh(3, 4)}) {
+    // One attribute: sorting in place moves nothing, and the mesh keeps its own buffers.
+    for (const TestMesh& source : {gridMesh(8, 5, 3), boxMesh(3, 4), gridMesh(8, 5)}) {
         for (DWORD options : {(DWORD)D3DXMESH_SYSTEMMEM, (DWORD)(D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT)}) {
             for (const FlagCase& c : kFlagCases) {
                 std::string name = source.name + " / " + c.name + ((options & D3DXMESH_32BIT) ? " / 32-bit" : "");
@@ -115,6 +116,27 @@ TEST(MeshOptimize, RemapsAgreeWithTheOptimisedMesh) {
                 EXPECT_EQ(inPlace.vertexRemap, out.vertexRemap) << name;
                 EXPECT_EQ(meshVertices(mesh), meshVertices(out.mesh)) << name;
                 EXPECT_EQ(meshIndices(mesh), meshIndices(out.mesh)) << name;
+                EXPECT_EQ(meshAttributes(mesh), attributes) << name;
+                const auto inPlaceTable = attributeTable(mesh);
+                ASSERT_EQ(inPlaceTable.size(), table.size()) << name;
+                if (!table.empty()) {
+                    EXPECT_EQ(memcmp(inPlaceTable.data(), table.data(), table.size() * sizeof(D3DXATTRIBUTERANGE)), 0)
+                        << name;
+                }
+                // sorting what is sorted again keeps one table
+                Outcome again = optimize(mesh, c.flags, true);
+                EXPECT_EQ(attributeTable(mesh).size(), table.size()) << name;
+                again.mesh->Release();
+                // the mesh's index of its subsets follows the new attributes and table
+                for (const D3DXATTRIBUTERANGE& r : table) {
+                    LPDIRECT3DINDEXBUFFER9 inPlaceStrip = nullptr, copyStrip = nullptr;
+                    DWORD inPlaceCount = 0, copyCount = 0;
+                    ASSERT_EQ(D3DXConvertMeshSubsetToSingleStrip(mesh, r.AttribId, 0, &inPlaceStrip, &inPlaceCount), S_OK);
+                    ASSERT_EQ(D3DXConvertMeshSubsetToSingleStrip(out.mesh, r.AttribId, 0, &copyStrip, &copyCount), S_OK);
+                    EXPECT_EQ(inPlaceCount, copyCount) << name << " attribute " << r.AttribId;
+                    if (inPlaceStrip) inPlaceStrip->Release();
+                    if (copyStrip) copyStrip->Release();
+                }
                 inPlace.mesh->Release();
                 out.mesh->Release();
                 mesh->Release();
