@@ -13,6 +13,7 @@ namespace d3dx {
 
 struct OptimizeScratch;
 struct OptimizePlan;
+struct AttributeGroup;
 
 class Mesh final : public ComObject<ID3DXMesh> {
 public:
@@ -89,6 +90,10 @@ private:
     HRESULT fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut, DWORD* faceRemap,
                          LPD3DXBUFFER* vertexRemap, OptimizeScratch& scratch, Mesh** out);
     bool leavesAllInPlace(const OptimizePlan& plan) const;
+    static bool sortsOnlyByAttribute(DWORD flags);
+    HRESULT tableOfSortedFaces(DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, std::vector<AttributeGroup>& groups,
+                               bool* done);
+    void takeAttributeTable(const std::vector<AttributeGroup>& groups);
     HRESULT copyByPlan(const OptimizePlan& plan, DWORD options, Mesh* result);
 
     IDirect3DDevice9* device_ = nullptr;

@@ -62,6 +62,11 @@ HRESULT Mesh::optimizeInto(DWORD flags, DWORD options, const DWORD* adjacencyIn,
 
 HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn, DWORD* adjacencyOut,
                            DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, OptimizeScratch& scratch, Mesh** out) {
+    if (!out && !adjacencyOut && sortsOnlyByAttribute(flags)) {
+        bool done = false;
+        HRESULT hr = tableOfSortedFaces(faceRemap, vertexRemap, scratch.plan.groups, &done);
+        if (done || FAILED(hr)) return hr;
+    }
     std::vector<uint32_t>& indices = scratch.indices;
     HRESULT hr = readIndices(this, &indices);
     if (FAILED(hr)) return hr;
@@ -97,14 +102,7 @@ HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn,
     }
 
     result->attributes_.assign(plan.attributes.begin(), plan.attributes.end());
-    result->attributeTable_.clear();
-    result->attributeTable_.reserve(plan.groups.size());
-    for (const AttributeGroup& g : plan.groups)
-        result->attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
-    if (result == this) {
-        attributeIndex_.attributesChanged();
-        attributeIndex_.tableChanged();
-    }
+    result->takeAttributeTable(plan.groups);
 
     if (faceRemap) {
         // faces dropped by COMPACT leave the tail of the caller's array marked unused
@@ -123,6 +121,65 @@ HRESULT Mesh::fillFromPlan(DWORD flags, DWORD options, const DWORD* adjacencyIn,
         adopt(*result);
         result->Release();
     }
+    return S_OK;
+}
+
+void Mesh::takeAttributeTable(const std::vector<AttributeGroup>& groups) {
+    attributeTable_.clear();
+    attributeTable_.reserve(groups.size());
+    for (const AttributeGroup& g : groups)
+        attributeTable_.push_back({g.attributeId, g.faceStart, g.faceCount, g.vertexStart, g.vertexCount});
+    attributeIndex_.attributesChanged();
+    attributeIndex_.tableChanged();
+}
+
+// Sorting by attribute alone, with no faces dropped or reordered otherwise: faces already in
+// attribute order stay where they are, and so do the vertices.
+bool Mesh::sortsOnlyByAttribute(DWORD flags) {
+    return (flags & D3DXMESHOPT_ATTRSORT) &&
+           !(flags & (D3DXMESHOPT_COMPACT | D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_STRIPREORDER));
+}
+
+namespace {
+
+template <typename Index>
+bool allBelow(const Index* indices, size_t count, uint32_t limit) {
+    for (size_t i = 0; i < count; ++i)
+        if (indices[i] >= limit) return false;
+    return true;
+}
+
+}  // namespace
+
+// In place, faces already in attribute order need no plan: the table is worked out from the
+// buffers themselves, with no copy of the indices. Not done (and left to the plan, which says
+// what is wrong) for a mesh without faces, faces out of order or an index out of range.
+HRESULT Mesh::tableOfSortedFaces(DWORD* faceRemap, LPD3DXBUFFER* vertexRemap, std::vector<AttributeGroup>& groups,
+                                 bool* done) {
+    *done = false;
+    if (faceCount_ == 0 || vertexCount_ == 0) return S_OK;
+    for (DWORD f = 1; f < faceCount_; ++f)
+        if (attributes_[f - 1] > attributes_[f]) return S_OK;
+    void* data = nullptr;
+    HRESULT hr = indexBuffer_->Lock(0, 0, &data, D3DLOCK_READONLY);
+    if (FAILED(hr)) return hr;
+    const size_t count = (size_t)faceCount_ * 3;
+    const bool wide = (options_ & D3DXMESH_32BIT) != 0;
+    const bool inRange = wide ? allBelow(static_cast<const uint32_t*>(data), count, vertexCount_)
+                              : allBelow(static_cast<const uint16_t*>(data), count, vertexCount_);
+    if (inRange && wide) attributeGroupsOf(static_cast<const uint32_t*>(data), attributes_.data(), faceCount_, &groups);
+    if (inRange && !wide) attributeGroupsOf(static_cast<const uint16_t*>(data), attributes_.data(), faceCount_, &groups);
+    indexBuffer_->Unlock();
+    if (!inRange) return S_OK;
+    if (vertexRemap) {
+        if (FAILED(hr = D3DXCreateBuffer(vertexCount_ * (DWORD)sizeof(DWORD), vertexRemap))) return hr;
+        DWORD* identity = static_cast<DWORD*>((*vertexRemap)->GetBufferPointer());
+        for (DWORD v = 0; v < vertexCount_; ++v) identity[v] = v;
+    }
+    if (faceRemap)
+        for (DWORD f = 0; f < faceCount_; ++f) faceRemap[f] = f;
+    takeAttributeTable(groups);
+    *done = true;
     return S_OK;
 }
 

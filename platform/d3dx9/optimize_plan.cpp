@@ -40,25 +40,6 @@ void reorderGroup(const uint32_t* indices, const OptimizeOptions& options, uint3
 
 }  // namespace
 
-void attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
-                     std::vector<AttributeGroup>* out) {
-    std::vector<AttributeGroup>& groups = *out;
-    groups.clear();
-    // Each run of faces of one attribute is a group; its vertex range runs from the lowest
-    // index its faces name to the highest, worked out in locals that the indices cannot alias.
-    for (uint32_t f = 0; f < faceCount;) {
-        const uint32_t attribute = attributes[f], first = f;
-        uint32_t low = indices[3 * f], high = low;
-        for (; f < faceCount && attributes[f] == attribute; ++f)
-            for (int k = 0; k < 3; ++k) {
-                const uint32_t v = indices[3 * f + k];
-                low = (std::min)(low, v);
-                high = (std::max)(high, v);
-            }
-        groups.push_back({attribute, first, f - first, low, high - low + 1});
-    }
-}
-
 OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
                              uint32_t vertexCount, const OptimizeOptions& options, OptimizePlan* plan) {
     const bool reorderFaces = options.vertexCache || options.stripReorder;
@@ -146,7 +127,7 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
     for (size_t i = 0; i < faces.size(); ++i) plan->attributes[i] = attributes[faces[i]];
     plan->groups.clear();
     if (sortByAttribute)
-        attributeGroups(plan->indices.data(), plan->attributes.data(), (uint32_t)faces.size(), &plan->groups);
+        attributeGroupsOf(plan->indices.data(), plan->attributes.data(), (uint32_t)faces.size(), &plan->groups);
     return OptimizeFailure::None;
 }
 

@@ -37,8 +37,25 @@ OptimizeFailure planOptimize(const uint32_t* indices, const uint32_t* attributes
                              uint32_t vertexCount, const OptimizeOptions& options, OptimizePlan* plan);
 
 // Attribute groups of faces already sorted by attribute (vertex ranges from min to max used).
-void attributeGroups(const uint32_t* indices, const uint32_t* attributes, uint32_t faceCount,
-                     std::vector<AttributeGroup>* groups);
+// Each run of faces of one attribute is a group; its vertex range is worked out in locals that
+// the indices cannot alias.
+template <typename Index>
+void attributeGroupsOf(const Index* indices, const uint32_t* attributes, uint32_t faceCount,
+                       std::vector<AttributeGroup>* out) {
+    std::vector<AttributeGroup>& groups = *out;
+    groups.clear();
+    for (uint32_t f = 0; f < faceCount;) {
+        const uint32_t attribute = attributes[f], first = f;
+        uint32_t low = indices[3 * (size_t)f], high = low;
+        for (; f < faceCount && attributes[f] == attribute; ++f)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = indices[3 * (size_t)f + k];
+                low = v < low ? v : low;
+                high = v > high ? v : high;
+            }
+        groups.push_back({attribute, first, f - first, low, high - low + 1});
+    }
+}
 
 // Adjacency of the optimised faces from the adjacency of the original ones.
 std::vector<uint32_t> remapAdjacency(const std::vector<uint32_t>& adjacency, const std::vector<uint32_t>& faceRemap,

@@ -190,3 +190,57 @@ TEST(MeshOptimize, RejectsCacheWithStripsAndBadIndices) {
     out->Release();
     mesh->Release();
 }
+
+// Faces already in attribute order, sorted in place with no adjacency asked for: the mesh keeps
+// its buffers and takes the attribute table, the remaps and the subsets the copy has; an index
+// out of range fails both alike.
+TEST(MeshOptimize, SortedFacesSortInPlaceAsTheCopyDoes) {
+    TestMesh stray = gridMesh(4, 2);
+    stray.indices[4] = stray.vertexCount() + 2;
+    const struct {
+        TestMesh mesh;
+        DWORD options;
+        HRESULT result;
+    } cases[] = {
+        {gridMesh(8, 5), D3DXMESH_SYSTEMMEM, S_OK},
+        {gridMesh(8, 5), D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, S_OK},
+        {boxMesh(3, 6), D3DXMESH_SYSTEMMEM, S_OK},
+        {boxMesh(3, 6), D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, S_OK},
+        {stray, D3DXMESH_SYSTEMMEM, D3DXERR_INVALIDMESH},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.mesh.name + ((c.options & D3DXMESH_32BIT) ? " / 32-bit" : "");
+        LPD3DXMESH mesh = makeMesh(c.mesh, c.options), copy = nullptr;
+        std::vector<DWORD> copyFaces(mesh->GetNumFaces()), inPlaceFaces(mesh->GetNumFaces());
+        LPD3DXBUFFER copyRemap = nullptr, inPlaceRemap = nullptr;
+        ASSERT_EQ(mesh->Optimize(D3DXMESHOPT_ATTRSORT | D3DXMESH_SYSTEMMEM, nullptr, nullptr, copyFaces.data(),
+                                 &copyRemap, &copy), c.result) << name;
+        const std::vector<BYTE> vertices = meshVertices(mesh);
+        const std::vector<uint32_t> indices = meshIndices(mesh);
+        ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, inPlaceFaces.data(), &inPlaceRemap),
+                  c.result) << name;
+        EXPECT_EQ(meshVertices(mesh), vertices) << name;
+        EXPECT_EQ(meshIndices(mesh), indices) << name;
+        if (c.result == S_OK) {
+            EXPECT_EQ(meshIndices(copy), indices) << name;
+            EXPECT_EQ(inPlaceFaces, copyFaces) << name;
+            ASSERT_EQ(inPlaceRemap->GetBufferSize(), copyRemap->GetBufferSize()) << name;
+            EXPECT_EQ(memcmp(inPlaceRemap->GetBufferPointer(), copyRemap->GetBufferPointer(), copyRemap->GetBufferSize()), 0)
+                << name;
+            const auto table = attributeTable(copy), inPlaceTable = attributeTable(mesh);
+            ASSERT_EQ(inPlaceTable.size(), table.size()) << name;
+            EXPECT_EQ(memcmp(inPlaceTable.data(), table.data(), table.size() * sizeof(D3DXATTRIBUTERANGE)), 0) << name;
+            for (const D3DXATTRIBUTERANGE& r : table) {
+                LPDIRECT3DINDEXBUFFER9 strip = nullptr;
+                DWORD count = 0;
+                ASSERT_EQ(D3DXConvertMeshSubsetToSingleStrip(mesh, r.AttribId, 0, &strip, &count), S_OK) << name;
+                EXPECT_GE(count, r.FaceCount + 2) << name << " attribute " << r.AttribId;
+                if (strip) strip->Release();
+            }
+            inPlaceRemap->Release();
+            copyRemap->Release();
+            copy->Release();
+        }
+        mesh->Release();
+    }
+}
