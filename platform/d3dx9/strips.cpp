@@ -48,26 +48,31 @@ private:
 
     uint32_t corner(uint32_t face, uint32_t k) const { return indices_[3 * face + k]; }
 
+    // The edge from face f's corner k to the next corner, its vertices in ascending order.
+    Edge edgeOf(uint32_t f, uint32_t k) const {
+        const uint32_t from = corner(f, k), to = corner(f, (k + 1) % 3);
+        const uint64_t lo = (std::min)(from, to), hi = (std::max)(from, to);
+        return Edge{lo << 32 | hi, f, (uint16_t)k, (uint16_t)(from < to)};
+    }
+
     // Sorts the edges by their two vertices, so that the faces sharing an edge stand together
     // in face order, and notes where each face edge's group begins.
     void indexEdges() {
-        edges_.reserve((size_t)faceCount_ * 3);
+        const size_t edgeCount = (size_t)faceCount_ * 3;
         uint32_t highest = 0;
-        for (uint32_t f = 0; f < faceCount_; ++f)
-            for (uint32_t k = 0; k < 3; ++k) {
-                uint32_t from = corner(f, k), to = corner(f, (k + 1) % 3);
-                uint64_t lo = (std::min)(from, to), hi = (std::max)(from, to);
-                edges_.push_back({lo << 32 | hi, f, (uint16_t)k, (uint16_t)(from < to)});
-                highest = (std::max)(highest, (uint32_t)hi);
-            }
+        for (size_t i = 0; i < edgeCount; ++i) highest = (std::max)(highest, indices_[i]);
         auto byKeyThenFace = [](const Edge& a, const Edge& b) {
             return a.key < b.key || (a.key == b.key && a.face < b.face);
         };
-        if (highest / 4 < edges_.size())
-            sortByLowerVertex(highest, byKeyThenFace);
-        else
+        if (highest / 4 < edgeCount) {
+            placeByLowerVertex(highest, byKeyThenFace);
+        } else {
+            edges_.reserve(edgeCount);
+            for (uint32_t f = 0; f < faceCount_; ++f)
+                for (uint32_t k = 0; k < 3; ++k) edges_.push_back(edgeOf(f, k));
             std::sort(edges_.begin(), edges_.end(), byKeyThenFace);
-        groupStart_.resize((size_t)faceCount_ * 3);
+        }
+        groupStart_.resize(edgeCount);
         for (size_t e = 0, begin = 0; e < edges_.size(); ++e) {
             if (edges_[e].key != edges_[begin].key) {
                 noteBigGroup(begin, e);
@@ -114,18 +119,23 @@ private:
     }
 
     // Indices of a mesh reach about as far as its edges: the edges are counted out by their
-    // lower vertex (keeping face order), and each vertex's few edges sorted in place.
+    // lower vertex and put straight in their places (keeping face order), and each vertex's
+    // few edges sorted in place.
     template <typename Less>
-    void sortByLowerVertex(uint32_t highest, Less less) {
+    void placeByLowerVertex(uint32_t highest, Less less) {
         std::vector<uint32_t> start((size_t)highest + 2, 0);
-        for (const Edge& e : edges_) ++start[(e.key >> 32) + 1];
+        for (uint32_t f = 0; f < faceCount_; ++f)
+            for (uint32_t k = 0; k < 3; ++k) ++start[(std::min)(corner(f, k), corner(f, (k + 1) % 3)) + 1];
         for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-        std::vector<Edge> sorted(edges_.size());
+        edges_.resize((size_t)faceCount_ * 3);
         std::vector<uint32_t> next(start.begin(), start.end() - 1);
-        for (const Edge& e : edges_) sorted[next[e.key >> 32]++] = e;
+        for (uint32_t f = 0; f < faceCount_; ++f)
+            for (uint32_t k = 0; k < 3; ++k) {
+                const Edge edge = edgeOf(f, k);
+                edges_[next[edge.key >> 32]++] = edge;
+            }
         for (size_t v = 0; v + 1 < start.size(); ++v)
-            if (start[v + 1] - start[v] > 1) std::sort(sorted.begin() + start[v], sorted.begin() + start[v + 1], less);
-        edges_.swap(sorted);
+            if (start[v + 1] - start[v] > 1) std::sort(edges_.begin() + start[v], edges_.begin() + start[v + 1], less);
     }
 
     // The first edge after the start of f's edge k group that runs the other way on another face
