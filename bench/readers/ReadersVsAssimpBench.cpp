@@ -1,8 +1,9 @@
 // Our readers against assimp on the same files, in the same run: every iteration loads
 // the file through ours and then through assimp, and the counters give the median time
 // of each and their ratio (ours / assimp; below 1 means ours is faster). The first load in
-// a process is reported beside them ("first_*"): a fresh process of this program loads the
-// file once through each reader.
+// a process is reported beside them ("first_*"): fresh processes of this program load the
+// file once each, through one reader or the other in turn, and the median of each is given
+// (one such load swings by tens of milliseconds with how fresh the memory it gets is).
 //
 // The files: grids written by our own writers (vertices shared by their faces), and the same
 // kind of mesh as assimp writes it ("Assimp" rows: our OBJ exported by `assimp export`, one
@@ -52,6 +53,8 @@ const char k3ds[] = "grid.3ds";
 const char kAssimpBinaryX[] = "assimp_binary.x";
 const char kAssimpTextX[] = "assimp_text.x";
 const char kAssimp3ds[] = "assimp.3ds";
+// Fresh processes per reader for the first-load figures.
+const int kFreshProcesses = 5;
 // Set in a child process: "KIND:PATH", the one load it times.
 const char kFirstLoadVariable[] = "MURRELIN_BENCH_FIRST_LOAD";
 
@@ -123,7 +126,8 @@ bool writeAssimpFiles() {
         std::fprintf(stderr, "the assimp tool (assimp-utils) is not installed: the Assimp rows are skipped\n");
         return false;
     }
-    // 199,200 faces (597,600 corners), and 16,600 faces (49,800 corners) for .3ds
+    // 199,200 faces (597,600 corners), and 16,600 faces for .3ds (49,800 corners, which
+    // assimp's .3ds writer joins where they agree: 8,484 vertices)
     const bool made = writeObj(makeBenchGrid(601, 167), "large.obj") && assimpExport("large.obj", kAssimpTextX) &&
                       rewriteInBinary(kAssimpTextX, kAssimpBinaryX) && writeObj(makeBenchGrid(101, 84), "small.obj") &&
                       assimpExport("small.obj", kAssimp3ds);
@@ -226,7 +230,15 @@ void compare(benchmark::State& state, const char* path, Loader ours) {
         state.SkipWithError("no such file: made by the assimp tool, which is not installed");
         return;
     }
-    const double firstOurs = firstLoadMs(ours, path), firstAssimp = firstLoadMs(loadAssimp, path);
+    std::vector<double> firstOursMs, firstAssimpMs;
+    for (int k = 0; k < kFreshProcesses; ++k) {
+        firstOursMs.push_back(firstLoadMs(ours, path));
+        firstAssimpMs.push_back(firstLoadMs(loadAssimp, path));
+    }
+    const bool firstLoadsFailed = std::count(firstOursMs.begin(), firstOursMs.end(), 0.0) +
+                                  std::count(firstAssimpMs.begin(), firstAssimpMs.end(), 0.0);
+    const double firstOurs = firstLoadsFailed ? 0 : median(firstOursMs);
+    const double firstAssimp = firstLoadsFailed ? 0 : median(firstAssimpMs);
     std::vector<double> oursMs, assimpMs;
     for (auto _ : state) {
         // the strips the last load kept would spare this one its strip building
@@ -255,13 +267,13 @@ void BM_TextX597600Vertices(benchmark::State& s) { compare(s, kTextX, loadOursX)
 void BM_3ds50000Vertices(benchmark::State& s) { compare(s, k3ds, loadOurs3ds); }
 void BM_AssimpBinaryX597600Vertices(benchmark::State& s) { compare(s, kAssimpBinaryX, loadOursX); }
 void BM_AssimpTextX597600Vertices(benchmark::State& s) { compare(s, kAssimpTextX, loadOursX); }
-void BM_Assimp3ds49800Vertices(benchmark::State& s) { compare(s, kAssimp3ds, loadOurs3ds); }
+void BM_Assimp3ds16600Faces(benchmark::State& s) { compare(s, kAssimp3ds, loadOurs3ds); }
 BENCHMARK(BM_BinaryX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_TextX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_3ds50000Vertices)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_AssimpBinaryX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_AssimpTextX597600Vertices)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Assimp3ds49800Vertices)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_Assimp3ds16600Faces)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
