@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "StringUtilities.h"
 
@@ -109,7 +111,7 @@ HRESULT CTextureFont::FitAtlas(HDC dc, HFONT* font, DWORD largestTextureWidth) {
     }
 }
 
-HRESULT CTextureFont::PaintAtlasIntoTexture(HDC dc) {
+HRESULT CTextureFont::PaintAtlasIntoTexture(HDC dc, std::vector<WORD>* texels) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = static_cast<LONG>(textureWidth);
@@ -126,18 +128,12 @@ HRESULT CTextureFont::PaintAtlasIntoTexture(HDC dc) {
     SetTextAlign(dc, TA_TOP);
     HRESULT hr = DrawGlyphAtlas(dc, false);
     if (SUCCEEDED(hr)) {
-        D3DLOCKED_RECT locked;
-        hr = texture->LockRect(0, &locked, nullptr, 0);
-        if (SUCCEEDED(hr)) {
-            for (DWORD y = 0; y < textureHeight; ++y) {
-                WORD* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-                for (DWORD x = 0; x < textureWidth; ++x) {
-                    const BYTE alpha = static_cast<BYTE>((pixels[y * textureWidth + x] & 0xFF) >> 4);
-                    row[x] = alpha > 0 ? static_cast<WORD>((alpha << 12) | 0x0FFF) : 0;
-                }
-            }
-            texture->UnlockRect(0);
+        texels->resize(static_cast<size_t>(textureWidth) * textureHeight);
+        for (size_t k = 0; k < texels->size(); ++k) {
+            const BYTE alpha = static_cast<BYTE>((pixels[k] & 0xFF) >> 4);
+            (*texels)[k] = alpha > 0 ? static_cast<WORD>((alpha << 12) | 0x0FFF) : 0;
         }
+        hr = CopyTexelsIntoTexture(*texels);
     }
     SelectObject(dc, previous);
     DeleteObject(bitmap);
@@ -145,9 +141,14 @@ HRESULT CTextureFont::PaintAtlasIntoTexture(HDC dc) {
 }
 
 HRESULT CTextureFont::CreateDeviceResources(IDirect3DDevice9* newDevice) {
-    // A second call without DestroyDeviceResources between builds the atlas anew.
+    // A second call without DestroyDeviceResources between makes the atlas's texture anew.
     ReleaseAndClear(texture);
     device = newDevice;
+    D3DCAPS9 caps;
+    device->GetDeviceCaps(&caps);
+    if (lastAtlas.paintedFrom(faceName, height, flags, caps.MaxTextureWidth)) return ReuseAtlas();
+    lastAtlas.texels.clear();
+    std::vector<WORD> texels;
     textScale = 1.0f;
     HDC dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr) return E_FAIL;
@@ -156,18 +157,52 @@ HRESULT CTextureFont::CreateDeviceResources(IDirect3DDevice9* newDevice) {
     HRESULT hr = CreateGdiFont(dc, &font);
     if (SUCCEEDED(hr)) {
         HGDIOBJ previousFont = SelectObject(dc, font);
-        D3DCAPS9 caps;
-        device->GetDeviceCaps(&caps);
         hr = FitAtlas(dc, &font, caps.MaxTextureWidth);
         if (SUCCEEDED(hr))
             hr = device->CreateTexture(textureWidth, textureHeight, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture,
                                        nullptr);
-        if (SUCCEEDED(hr)) hr = PaintAtlasIntoTexture(dc);
+        if (SUCCEEDED(hr)) hr = PaintAtlasIntoTexture(dc, &texels);
         SelectObject(dc, previousFont);
         DeleteObject(font);
     }
     DeleteDC(dc);
+    if (SUCCEEDED(hr)) KeepAtlas(caps.MaxTextureWidth, std::move(texels));
     return hr;
+}
+
+void CTextureFont::KeepAtlas(DWORD largestTextureWidth, std::vector<WORD> texels) {
+    lastAtlas.faceName = faceName;
+    lastAtlas.height = height;
+    lastAtlas.flags = flags;
+    lastAtlas.largestTextureWidth = largestTextureWidth;
+    lastAtlas.textureWidth = textureWidth;
+    lastAtlas.textureHeight = textureHeight;
+    lastAtlas.textScale = textScale;
+    lastAtlas.spacing = spacing;
+    memcpy(lastAtlas.textureCoords, textureCoords, sizeof(textureCoords));
+    lastAtlas.texels = std::move(texels);
+}
+
+HRESULT CTextureFont::ReuseAtlas() {
+    textureWidth = lastAtlas.textureWidth;
+    textureHeight = lastAtlas.textureHeight;
+    textScale = lastAtlas.textScale;
+    spacing = lastAtlas.spacing;
+    memcpy(textureCoords, lastAtlas.textureCoords, sizeof(textureCoords));
+    HRESULT hr =
+        device->CreateTexture(textureWidth, textureHeight, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture, nullptr);
+    return SUCCEEDED(hr) ? CopyTexelsIntoTexture(lastAtlas.texels) : hr;
+}
+
+HRESULT CTextureFont::CopyTexelsIntoTexture(const std::vector<WORD>& texels) {
+    D3DLOCKED_RECT locked;
+    HRESULT hr = texture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(hr)) return hr;
+    for (DWORD y = 0; y < textureHeight; ++y)
+        memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, texels.data() + static_cast<size_t>(y) * textureWidth,
+               textureWidth * sizeof(WORD));
+    texture->UnlockRect(0);
+    return S_OK;
 }
 
 bool CTextureFont::AlphaBlendingWorks() {

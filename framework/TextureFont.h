@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include "PaintedAtlas.h"
+
 // Font flags.
 const DWORD D3DFONT_BOLD = 0x0001;
 const DWORD D3DFONT_ITALIC = 0x0002;
@@ -79,10 +81,15 @@ public:
 
 private:
     int PixelHeight(HDC dc) const;
-    HRESULT PaintAtlasIntoTexture(HDC dc);
+    HRESULT PaintAtlasIntoTexture(HDC dc, std::vector<WORD>* texels);
+    HRESULT CopyTexelsIntoTexture(const std::vector<WORD>& texels);
+    HRESULT ReuseAtlas();
+    void KeepAtlas(DWORD largestTextureWidth, std::vector<WORD> texels);
     void RecordDrawingState(bool alphaBlending);
     bool AlphaBlendingWorks();
     HRESULT BeginDrawing(DWORD fvf, UINT vertexSize, DWORD drawFlags);
     void EndDrawing();
     float LineHeight() const;
+
+    PaintedAtlas lastAtlas;
 };

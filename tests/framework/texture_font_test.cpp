@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "TextureFont.h"
 #include "device_fixture.h"
@@ -115,6 +117,57 @@ TEST_F(TextureFontTest, ShrinkingStopsAtTheSmallestSizeWhenNothingFits) {
         EXPECT_EQ(font.FitAtlas(context.dc, &context.gdiFont, c.largest), D3DERR_MOREDATA)
             << "height " << c.height << ", largest texture " << c.largest;
         EXPECT_GT(font.textScale, 0.0f);
+    }
+}
+
+// What an atlas holds: its size, scale, spacing, cells and texels.
+struct AtlasSnapshot {
+    DWORD width = 0, height = 0, spacing = 0;
+    float scale = 0;
+    std::vector<float> cells;
+    std::vector<WORD> texels;
+    bool operator==(const AtlasSnapshot& o) const {
+        return width == o.width && height == o.height && spacing == o.spacing && scale == o.scale &&
+               cells == o.cells && texels == o.texels;
+    }
+};
+
+AtlasSnapshot snapshotOf(CTextureFont& font) {
+    AtlasSnapshot s;
+    s.width = font.textureWidth, s.height = font.textureHeight, s.spacing = font.spacing, s.scale = font.textScale;
+    s.cells.assign(&font.textureCoords[0][0], &font.textureCoords[0][0] + sizeof(font.textureCoords) / sizeof(float));
+    D3DLOCKED_RECT locked;
+    if (!font.texture || font.texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return s;
+    for (DWORD y = 0; y < font.textureHeight; ++y) {
+        const WORD* row = reinterpret_cast<const WORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+        s.texels.insert(s.texels.end(), row, row + font.textureWidth);
+    }
+    font.texture->UnlockRect(0);
+    return s;
+}
+
+// Opening a file makes the device resources again: the atlas comes back as it was painted,
+// and a font changed in between is painted anew, as a font made with those settings.
+TEST_F(TextureFontTest, AnAtlasMadeAgainIsThePaintedOneUnlessTheFontChanged) {
+    struct Case {
+        const char* what;
+        DWORD height, flags;
+    } cases[] = {{"the same font", 12, D3DFONT_BOLD}, {"a larger one", 24, D3DFONT_BOLD}, {"not bold", 12, 0}};
+    for (const Case& c : cases) {
+        CTextureFont font("Arial", 12, D3DFONT_BOLD);
+        ASSERT_EQ(font.CreateDeviceResources(device), S_OK);
+        const AtlasSnapshot first = snapshotOf(font);
+        ASSERT_FALSE(first.texels.empty());
+        ASSERT_EQ(font.DestroyDeviceResources(), S_OK);
+        memset(font.textureCoords, 0, sizeof(font.textureCoords));
+        font.textureWidth = font.textureHeight = 1;
+        font.height = c.height;
+        font.flags = c.flags;
+        ASSERT_EQ(font.CreateDeviceResources(device), S_OK) << c.what;
+        CTextureFont fresh("Arial", c.height, c.flags);
+        ASSERT_EQ(fresh.CreateDeviceResources(device), S_OK);
+        EXPECT_TRUE(snapshotOf(font) == snapshotOf(fresh)) << c.what;
+        EXPECT_EQ(snapshotOf(font) == first, c.height == 12 && c.flags == D3DFONT_BOLD) << c.what;
     }
 }
 
