@@ -164,18 +164,33 @@ private:
         return kNone;
     }
 
-    // Each face counts its unused neighbours and waits in the bucket of that count.
+    // Each face notes the first edge across each of its own, counts its unused neighbours and
+    // waits in the bucket of that count.
     void findNeighbours() {
+        neighbourEdge_.resize((size_t)faceCount_ * 3);
         open_.assign(faceCount_, 0);
         for (uint32_t f = 0; f < faceCount_; ++f)
-            for (uint32_t k = 0; k < 3; ++k)
-                if (neighbourAcross(f, k) != kNone) ++open_[f];
+            for (uint32_t k = 0; k < 3; ++k) {
+                neighbourEdge_[3 * f + k] = across(f, k, false, [](uint32_t) { return true; });
+                if (neighbourEdge_[3 * f + k] != kNone) ++open_[f];
+            }
         for (uint32_t f = faceCount_; f-- > 0;) buckets_[open_[f]].push_back(f);
     }
 
-    uint32_t neighbourAcross(uint32_t f, uint32_t k) {
-        uint32_t e = across(f, k, false, [](uint32_t) { return true; });
+    uint32_t neighbourAcross(uint32_t f, uint32_t k) const {
+        const uint32_t e = neighbourEdge_[3 * f + k];
         return e == kNone ? kNone : edges_[e].face;
+    }
+
+    // The edge a strip continues through from face f's edge k: as across() with the face unused
+    // and not yet in the trial, but an edge between two faces only (most of them) has its one
+    // candidate noted already.
+    uint32_t continuation(uint32_t f, uint32_t k) {
+        auto free = [this](uint32_t g) { return !used_[g] && trialMark_[g] != trial_; };
+        const uint32_t e = groupStart_[3 * f + k];
+        if (e + 2 < edges_.size() && edges_[e + 2].key == edges_[e].key) return across(f, k, true, free);
+        const uint32_t candidate = neighbourEdge_[3 * f + k];
+        return candidate != kNone && free(edges_[candidate].face) ? candidate : kNone;
     }
 
     // The unused face with the fewest unused neighbours (stale bucket entries are skipped).
@@ -211,8 +226,7 @@ private:
         faces->assign({start});
         uint32_t face = start, edge = (rotation + 1) % 3;
         for (;;) {
-            uint32_t found =
-                across(face, edge, true, [this](uint32_t g) { return !used_[g] && trialMark_[g] != trial_; });
+            uint32_t found = continuation(face, edge);
             if (found == kNone) break;
             const Edge& next = edges_[found];
             bool evenPlace = (strip->size() - 2) % 2 == 0;
@@ -233,6 +247,7 @@ private:
     std::vector<uint32_t> groupStart_;  // per face edge: where the edges between its two vertices begin
     static constexpr size_t kSmallGroup = 8;
     std::unordered_map<uint32_t, BigGroup> bigGroups_;  // by where their group begins
+    std::vector<uint32_t> neighbourEdge_;  // per face edge: the first edge across it, kNone when none
     std::vector<uint32_t> open_;          // unused neighbours per face
     std::vector<uint32_t> buckets_[4];    // faces by their count of unused neighbours
 };
