@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ApplicationBench.h"
+#include "BenchGrid.h"
 #include "image_files.h"
 #include "ImageGroup.h"
 #include "mesh_file_x.h"
@@ -39,12 +40,8 @@ bool writeGrid(const char* path, const char* texture) {
         for (int c = 0; c < kColumns; ++c)
             vertices.push_back({float(c), float(r), 0.0f, 0.0f, 0.0f, -1.0f, float(c) / (kColumns - 1),
                                 float(r) / (kRows - 1) - 1.0f});
-    std::vector<WORD> indices;
-    for (int r = 0; r + 1 < kRows; ++r)
-        for (int c = 0; c + 1 < kColumns; ++c) {
-            const WORD a = WORD(r * kColumns + c), d = WORD(a + kColumns);
-            indices.insert(indices.end(), {a, d, WORD(a + 1), WORD(a + 1), d, WORD(d + 1)});
-        }
+    const std::vector<uint32_t> faces = gridCellFaces(kColumns, kRows - 1);
+    const std::vector<WORD> indices(faces.begin(), faces.end());
     return writeMeshFileX(theApp.device, path, vertices, indices, texture);
 }
 

@@ -79,12 +79,8 @@ bool writeGrid(const std::string& path, const std::string& texture) {
             const float u = kMargin + span * c / (kGridColumns - 1), v = kMargin + span * r / (kGridRows - 1) - 1.0f;
             vertices.push_back({float(c), float(r), 0.0f, 0.0f, 0.0f, -1.0f, u, v});
         }
-    std::vector<WORD> indices;
-    for (int r = 0; r + 1 < kGridRows; ++r)
-        for (int c = 0; c + 1 < kGridColumns; ++c) {
-            const WORD a = WORD(r * kGridColumns + c), d = WORD(a + kGridColumns);
-            indices.insert(indices.end(), {a, d, WORD(a + 1), WORD(a + 1), d, WORD(d + 1)});
-        }
+    const std::vector<uint32_t> faces = gridCellFaces(kGridColumns, kGridRows - 1);
+    const std::vector<WORD> indices(faces.begin(), faces.end());
     return writeMeshFileX(theApp.device, path, vertices, indices, texture);
 }
 

@@ -7,6 +7,16 @@
 #include "Model3dsFile.h"
 #include "ModelRecord.h"
 
+std::vector<uint32_t> gridCellFaces(int columns, int faceRows) {
+    std::vector<uint32_t> faces;
+    for (int r = 0; r < faceRows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
+            faces.insert(faces.end(), {a, d, b, b, d, e});
+        }
+    return faces;
+}
+
 BenchGrid makeBenchGrid(int columns, int rows, int faceRows) {
     BenchGrid g{columns, rows, {}, {}, {}, {}};
     for (int r = 0; r < rows; ++r)
@@ -15,12 +25,7 @@ BenchGrid makeBenchGrid(int columns, int rows, int faceRows) {
             g.normals.insert(g.normals.end(), {0.0f, 0.0f, 1.0f});
             g.texCoords.insert(g.texCoords.end(), {c / float(columns - 1), r / float(rows - 1)});
         }
-    const int facedRows = faceRows < 0 ? rows - 1 : std::min(faceRows, rows - 1);
-    for (int r = 0; r < facedRows; ++r)
-        for (int c = 0; c + 1 < columns; ++c) {
-            uint32_t a = uint32_t(r * columns + c), b = a + 1, d = a + uint32_t(columns), e = d + 1;
-            g.faces.insert(g.faces.end(), {a, d, b, b, d, e});
-        }
+    g.faces = gridCellFaces(columns, faceRows < 0 ? rows - 1 : std::min(faceRows, rows - 1));
     return g;
 }
 

@@ -11,6 +11,10 @@ struct BenchGrid {
     std::vector<uint32_t> faces;                       // three indices per face
 };
 
+// Two triangles for each cell of the first faceRows rows of cells of a grid of columns x rows
+// vertices (vertex r * columns + c), three indices per face.
+std::vector<uint32_t> gridCellFaces(int columns, int faceRows);
+
 // Faces cover the first faceRows rows of cells (all of them when faceRows is negative).
 BenchGrid makeBenchGrid(int columns, int rows, int faceRows = -1);
 

@@ -235,8 +235,8 @@ void compare(benchmark::State& state, const char* path, Loader ours) {
         firstOursMs.push_back(firstLoadMs(ours, path));
         firstAssimpMs.push_back(firstLoadMs(loadAssimp, path));
     }
-    const bool firstLoadsFailed = std::count(firstOursMs.begin(), firstOursMs.end(), 0.0) +
-                                  std::count(firstAssimpMs.begin(), firstAssimpMs.end(), 0.0);
+    const bool firstLoadsFailed = std::count(firstOursMs.begin(), firstOursMs.end(), 0.0) > 0 ||
+                                  std::count(firstAssimpMs.begin(), firstAssimpMs.end(), 0.0) > 0;
     const double firstOurs = firstLoadsFailed ? 0 : median(firstOursMs);
     const double firstAssimp = firstLoadsFailed ? 0 : median(firstAssimpMs);
     std::vector<double> oursMs, assimpMs;

@@ -8,17 +8,15 @@ namespace d3dx {
 
 HRESULT readIndices(ID3DXBaseMesh* mesh, std::vector<uint32_t>* indices) {
     DWORD count = mesh->GetNumFaces() * 3;
-    void* data = nullptr;
-    HRESULT hr = mesh->LockIndexBuffer(D3DLOCK_READONLY, &data);
-    if (FAILED(hr)) return hr;
+    IndexLock lock(mesh);
+    if (FAILED(lock.result())) return lock.result();
     indices->resize(count);
     if (mesh->GetOptions() & D3DXMESH_32BIT) {
-        memcpy(indices->data(), data, count * sizeof(uint32_t));
+        memcpy(indices->data(), lock.data(), count * sizeof(uint32_t));
     } else {
-        const WORD* narrow = static_cast<const WORD*>(data);
+        const WORD* narrow = static_cast<const WORD*>(lock.data());
         for (DWORD i = 0; i < count; ++i) (*indices)[i] = narrow[i];
     }
-    mesh->UnlockIndexBuffer();
     return S_OK;
 }
 
@@ -44,6 +42,12 @@ VertexLock::VertexLock(ID3DXBaseMesh* mesh, DWORD flags) : mesh_(mesh) {
 
 VertexLock::~VertexLock() {
     if (SUCCEEDED(result_)) mesh_->UnlockVertexBuffer();
+}
+
+IndexLock::IndexLock(ID3DXBaseMesh* mesh) : mesh_(mesh), result_(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data_)) {}
+
+IndexLock::~IndexLock() {
+    if (SUCCEEDED(result_)) mesh_->UnlockIndexBuffer();
 }
 
 namespace {

@@ -28,6 +28,22 @@ private:
     HRESULT result_;
 };
 
+// The index buffer locked for reading, unlocked when this goes out of scope.
+class IndexLock {
+public:
+    explicit IndexLock(ID3DXBaseMesh* mesh);
+    ~IndexLock();
+    IndexLock(const IndexLock&) = delete;
+    IndexLock& operator=(const IndexLock&) = delete;
+    HRESULT result() const { return result_; }
+    const void* data() const { return data_; }
+
+private:
+    ID3DXBaseMesh* mesh_;
+    void* data_ = nullptr;
+    HRESULT result_;
+};
+
 // Creates a vertex or index buffer in the pool and with the usage the mesh options name, on the
 // device, or in memory when there is no device.
 HRESULT createVertexBuffer(IDirect3DDevice9* device, UINT length, DWORD options, DWORD fvf,

@@ -10,24 +10,6 @@
 // share one normal; without it, each vertex sums only the faces that name it.
 namespace {
 
-// The index buffer read in place, unlocked when this goes out of scope.
-class IndexLock {
-public:
-    explicit IndexLock(LPD3DXBASEMESH mesh) : mesh_(mesh), result_(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data_)) {}
-    ~IndexLock() {
-        if (SUCCEEDED(result_)) mesh_->UnlockIndexBuffer();
-    }
-    IndexLock(const IndexLock&) = delete;
-    IndexLock& operator=(const IndexLock&) = delete;
-    HRESULT result() const { return result_; }
-    const void* data() const { return data_; }
-
-private:
-    LPD3DXBASEMESH mesh_;
-    void* data_ = nullptr;
-    HRESULT result_;
-};
-
 std::vector<uint32_t> identityReps(DWORD vertexCount) {
     std::vector<uint32_t> reps(vertexCount);
     for (DWORD v = 0; v < vertexCount; ++v) reps[v] = v;
@@ -51,7 +33,7 @@ HRESULT computeNormals(LPD3DXBASEMESH pMesh, const DWORD* pAdjacency) {
     // Positions and normals that share bytes are read whole before any normal is written.
     const bool apart = normal->Offset >= position->Offset + 12u || position->Offset >= normal->Offset + 12u;
     if (!apart && reps.empty()) reps = identityReps(vertexCount);
-    IndexLock indices(pMesh);
+    d3dx::IndexLock indices(pMesh);
     if (FAILED(indices.result())) return indices.result();
     d3dx::VertexLock lock(pMesh, 0);
     if (FAILED(lock.result())) return lock.result();
