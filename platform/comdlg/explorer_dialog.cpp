@@ -1,8 +1,10 @@
 // The Explorer-style file dialog: a "Look in" list of the folder and its ancestors with an
-// Up button, one list of folders (first) and files, each with its icon, the name field that takes
-// a name, a relative or absolute path, a folder or a pattern as typed, the filter list,
-// Open or Save, Cancel, and "Open as read-only" unless OFN_HIDEREADONLY hides it.
-// Enter opens, a double click enters a folder or opens a file, Backspace in the list goes up.
+// Up button and a "Create New Folder" button, one list of folders (first) and files, each with
+// its icon, the name field that takes a name, a relative or absolute path, a folder or a pattern
+// as typed, the filter list, Open or Save, Cancel, and "Open as read-only" unless
+// OFN_HIDEREADONLY hides it. Enter opens, a double click enters a folder or opens a file,
+// Backspace in the list goes up, F2 names the list's entry anew in place. A new folder
+// appears selected, its name ready to be typed over.
 #include "comdlg/explorer_dialog.h"
 
 #include <algorithm>
@@ -11,12 +13,16 @@
 
 #include "comdlg/dialog_template_builder.h"
 #include "comdlg/file_icons.h"
+#include "comdlg/folder_changes.h"
+#include "comdlg/label_edit.h"
 
 namespace plat::comdlg {
 namespace {
 
 constexpr LPARAM kFolderItem = 1;
 constexpr LPARAM kFileItem = 0;
+// Posted by the edit box that names an entry in place when it ends.
+constexpr UINT kLabelDone = WM_APP + 1;
 
 struct Session {
     OPENFILENAMEA* ofn = nullptr;
@@ -27,6 +33,9 @@ struct Session {
     std::string typedPattern;  // a pattern typed into the name field overrides the filter
     std::vector<std::string> lookIn;  // the folder's ancestors, root first, the folder last
     WNDPROC listProc = nullptr;       // the file list's own procedure
+    HWND labelEdit = nullptr;         // the edit box naming an entry in place, while there is one
+    std::string labelFolder;          // the folder and the name of the entry it names
+    std::string labelName;
     ExplorerOutcome outcome;
 };
 
@@ -167,13 +176,97 @@ void onListSelection(HWND dialog) {
     if (selectedEntry(dialog, &name, &folder) && !folder) SetDlgItemTextA(dialog, kNameEdit, name.c_str());
 }
 
-// The file list, subclassed: Backspace goes up a folder instead of searching the list.
+// The row of the entry named exactly `name` (the list's own search ignores letter case), or -1.
+int rowOf(HWND list, const std::string& name) {
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    char text[1024];
+    for (int i = 0; i < count; ++i) {
+        LRESULT n = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        if (n < 0 || n >= static_cast<LRESULT>(sizeof text)) continue;
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        if (name == text) return i;
+    }
+    return -1;
+}
+
+void selectEntry(HWND dialog, const std::string& name) {
+    HWND list = GetDlgItem(dialog, kFileList);
+    const int row = rowOf(list, name);
+    if (row >= 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
+// Lays the edit box over the entry `name`, holding `text`, for the user to name it anew.
+void beginRename(HWND dialog, Session& s, const std::string& name, const std::string& text) {
+    HWND list = GetDlgItem(dialog, kFileList);
+    const int row = rowOf(list, name);
+    if (row < 0 || s.labelEdit) return;
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    s.labelEdit = beginLabelEdit(list, row, kFileIconSize + 4, text, font, dialog, kLabelDone);
+    s.labelFolder = s.folder;
+    s.labelName = name;
+}
+
+// Ends the naming in place: with `take`, renames the entry to the text typed. A refused
+// name is said in a box and the edit box comes back holding it; false then.
+bool finishRename(HWND dialog, Session& s, bool take) {
+    HWND edit = s.labelEdit;
+    if (!edit) return true;
+    char typed[1024] = "";
+    GetWindowTextA(edit, typed, sizeof typed);
+    const std::string from = s.labelName;
+    s.labelEdit = nullptr;
+    HWND list = GetDlgItem(dialog, kFileList);
+    if (GetFocus() == edit) SetFocus(list);
+    DestroyWindow(edit);
+    if (!take) return true;
+    std::string chosen;
+    bool folder = false;
+    const bool wasChosen = !selectedEntry(dialog, &chosen, &folder) || chosen == from;
+    FolderChange renamed = renameEntry(s.labelFolder, from, typed);
+    if (!renamed.done) {
+        MessageBoxA(dialog, renamed.refusal.c_str(), "Rename", MB_OK | MB_ICONEXCLAMATION);
+        if (s.labelFolder == s.folder) {
+            SetFocus(list);
+            beginRename(dialog, s, from, typed);
+        }
+        return false;
+    }
+    if (renamed.name == from || s.labelFolder != s.folder) return true;
+    refresh(dialog, s);
+    selectEntry(dialog, wasChosen ? renamed.name : chosen);
+    if (textOf(dialog, kNameEdit) == from) SetDlgItemTextA(dialog, kNameEdit, renamed.name.c_str());
+    return true;
+}
+
+// "Create New Folder": the folder appears in the list, selected, its name ready to be typed over.
+void createNewFolder(HWND dialog, Session& s) {
+    FolderChange made = makeNewFolder(s.folder);
+    if (!made.done) {
+        HWND focus = GetFocus();
+        MessageBoxA(dialog, made.refusal.c_str(), "Create New Folder", MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(IsWindow(focus) ? focus : GetDlgItem(dialog, kNewFolderButton));
+        return;
+    }
+    refresh(dialog, s);
+    SetFocus(GetDlgItem(dialog, kFileList));
+    beginRename(dialog, s, made.name, made.name);
+}
+
+// The file list, subclassed: Backspace goes up a folder instead of searching the list, and F2
+// names the selected entry anew.
 LRESULT CALLBACK FileListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND dialog = GetParent(list);
     Session* s = sessionOf(dialog);
     if (!s) return DefWindowProcA(list, msg, wParam, lParam);
     if (msg == WM_KEYDOWN && wParam == VK_BACK) {
         goUp(dialog, *s);
+        return 0;
+    }
+    if (msg == WM_KEYDOWN && wParam == VK_F2) {
+        std::string name;
+        bool folder = false;
+        if (selectedEntry(dialog, &name, &folder)) beginRename(dialog, *s, name, name);
         return 0;
     }
     if (msg == WM_CHAR && wParam == '\b') return 0;
@@ -255,6 +348,7 @@ INT_PTR onCommand(HWND dialog, Session& s, WORD id, WORD code) {
     case IDOK: onOk(dialog, s); break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case kUpButton: goUp(dialog, s); break;
+    case kNewFolderButton: createNewFolder(dialog, s); break;
     case kFileList:
         if (code == LBN_SELCHANGE) onListSelection(dialog);
         else if (code == LBN_DBLCLK) openEntry(dialog, s);
@@ -289,7 +383,17 @@ INT_PTR CALLBACK ExplorerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM
         return TRUE;
     case WM_COMMAND: {
         Session* s = sessionOf(dialog);
-        return s ? onCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam)) : FALSE;
+        if (!s) return FALSE;
+        // Any control the user turns to ends a naming in place first (a click in the list only
+        // when it opens an entry); a refused name stops the control's action.
+        const bool listAlone = LOWORD(wParam) == kFileList && HIWORD(wParam) != LBN_DBLCLK;
+        if (s->labelEdit && !listAlone && !finishRename(dialog, *s, true)) return TRUE;
+        return onCommand(dialog, *s, LOWORD(wParam), HIWORD(wParam));
+    }
+    case kLabelDone: {
+        Session* s = sessionOf(dialog);
+        if (s && s->labelEdit && reinterpret_cast<HWND>(lParam) == s->labelEdit) finishRename(dialog, *s, wParam != 0);
+        return TRUE;
     }
     }
     return FALSE;
@@ -309,10 +413,12 @@ ExplorerOutcome showExplorerDialog(OPENFILENAMEA& ofn, DialogKind kind, const st
     std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : (kind == DialogKind::Open ? "Open" : "Save As");
     DialogTemplateBuilder t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 280,
                             readOnlyShown ? 164 : 150, title);
-    // Made in reading order, which is the order Tab walks; the Up button, a tool, takes no tab stop.
+    // Made in reading order, which is the order Tab walks. The Up button, a tool, takes no tab
+    // stop (Backspace in the list goes up); "Create New Folder" takes one beside its Alt+F.
     t.item(0x82, SS_LEFT, 7, 8, 40, 8, kLookInLabel, "Look &in:");
-    t.item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 6, 168, 120, kLookInCombo, "");
-    t.item(0x80, BS_PUSHBUTTON, 224, 5, 49, 14, kUpButton, "&Up");
+    t.item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 6, 113, 120, kLookInCombo, "");
+    t.item(0x80, BS_PUSHBUTTON, 167, 5, 30, 14, kUpButton, "&Up");
+    t.item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 201, 5, 72, 14, kNewFolderButton, "Create New &Folder");
     t.item(0x83, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 24, 266, 86,
            kFileList, "");
     t.item(0x82, SS_LEFT, 7, 118, 50, 8, kNameLabel, "File &name:");

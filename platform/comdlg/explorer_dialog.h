@@ -11,6 +11,7 @@ enum ExplorerControl {
     kLookInLabel = 1091,
     kLookInCombo = 1137,
     kUpButton = 0xA001,
+    kNewFolderButton = 0xA002,
     kFileList = 1120,
     kNameLabel = 1090,
     kNameEdit = 1152,

@@ -275,6 +275,33 @@ TEST_F(EditingLoop, AMovedPointIsSavedConvertedAndReopensOnTheSamePixel) {
     play(steps);
 }
 
+// Save As into a folder that does not exist yet: the dialog's "Create New Folder" makes it,
+// the name typed over "New Folder" names it, Enter goes into it and the mesh is saved there.
+TEST_F(EditingLoop, SaveAsIntoAFolderMadeInTheDialog) {
+    std::vector<Step> steps = openTexturedGrid();
+    steps.push_back(dragPoint({128, 320}, {138, 330}));
+    append(steps, scenario(std::string("menu ") + kFrame + " \"File/Save As\"\n"
+                           "wait-window [class=#32770 text=\"Save Mesh File\"] as=save\n"
+                           "click [id=0xA002 in=save] 20 7\n"
+                           "type meshes\n"
+                           "key enter\n"
+                           "key enter\n"
+                           "key alt+n\n"
+                           "type model.x\n"
+                           "key enter\n"
+                           "expect-gone save\n"
+                           "wait-idle\n"));
+    steps.push_back(at("saved in the new folder", [this] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path("meshes/model.x"));
+        const std::vector<float> coords = texCoordsInFile(path("meshes/model.x"));
+        ASSERT_GE(coords.size(), 2u);
+        EXPECT_EQ(coords[0], 138.0f / 256.0f) << "the moved point";
+        EXPECT_EQ(coords[1], 330.0f / 256.0f - 1.0f);
+        EXPECT_FALSE(std::filesystem::exists(path("New Folder")));
+    }));
+    play(steps);
+}
+
 TEST_F(EditingLoop, PlaneSelectCancelledKeepsThePointsAndOkMapsOntoThePlane) {
     std::vector<Step> steps = openTexturedGrid(true);
     Kept* kept = new Kept();

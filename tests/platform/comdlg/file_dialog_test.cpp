@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <commdlg.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -280,8 +283,9 @@ void walkTabs(std::vector<std::function<void()>>& steps, int count, bool backwar
 
 TEST_F(FileDialogs, TabWalksTheControlsInReadingOrder) {
     using namespace plat::comdlg;
-    const std::vector<int> withReadOnly = {kTypeCombo, IDOK, IDCANCEL, kReadOnlyCheck, kLookInCombo, kFileList, kNameEdit};
-    const std::vector<int> without = {kTypeCombo, IDOK, IDCANCEL, kLookInCombo, kFileList, kNameEdit};
+    const std::vector<int> withReadOnly = {kTypeCombo,   IDOK,          IDCANCEL,          kReadOnlyCheck,
+                                           kLookInCombo, kNewFolderButton, kFileList, kNameEdit};
+    const std::vector<int> without = {kTypeCombo, IDOK, IDCANCEL, kLookInCombo, kNewFolderButton, kFileList, kNameEdit};
     const struct {
         const char* name;
         DialogKind kind;
@@ -461,6 +465,280 @@ TEST_F(FileDialogs, DialogIsCentredOnItsOwnerAndKeptOnTheScreen) {
         ofn.hwndOwner = nullptr;
         DestroyWindow(owner);
     }
+}
+
+// Ends the dialog with Cancel whatever has the focus, so a step gone astray cannot leave it open.
+void cancelDialog() { SendMessageA(fileDialog(), WM_COMMAND, IDCANCEL, 0); }
+
+// A click in the middle of a control of the dialog, as the mouse gives it.
+void clickControlIn(int id) {
+    HWND control = GetDlgItem(fileDialog(), id);
+    RECT r;
+    GetClientRect(control, &r);
+    uidriver::clickIn(uidriver::toScreen(control, r.right / 2, r.bottom / 2));
+}
+
+std::string selectedInList() {
+    HWND list = GetDlgItem(fileDialog(), plat::comdlg::kFileList);
+    int i = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    char text[260] = "";
+    if (i >= 0) SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The edit box naming an entry in place: it has the focus and lies in the list.
+HWND namingBox() {
+    HWND focus = GetFocus();
+    return focus && GetParent(focus) == GetDlgItem(fileDialog(), plat::comdlg::kFileList) ? focus : nullptr;
+}
+
+// What the naming box holds, with "[...]" round the part selected; "-" without one.
+std::string naming() {
+    HWND box = namingBox();
+    if (!box) return "-";
+    char text[260] = "";
+    GetWindowTextA(box, text, sizeof text);
+    DWORD from = 0, to = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    std::string shown = text;
+    return shown.substr(0, from) + "[" + shown.substr(from, to - from) + "]" + shown.substr(to);
+}
+
+// A folder's entries on disk, a '/' after each folder's name, sorted.
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> out;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return out;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        const bool isFolder = stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        out.push_back(isFolder ? name + "/" : name);
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A step that answers the message box on top with OK, noting "caption: text" ("none" without a box).
+std::function<void()> answerBoxNoting(std::string* shown) {
+    return [shown] {
+        HWND box = plat::automation::topMessageBox();
+        if (!box) {
+            *shown = "none";
+            return;
+        }
+        *shown = plat::automation::messageBoxCaption(box) + ": " + plat::automation::messageBoxText(box);
+        plat::automation::answerMessageBox(box, "OK");
+    };
+}
+
+// A folder of the fixture's own holding "image.bmp" and the folder "sub", shown first by the dialog.
+std::string startIn(const std::string& base, const std::string& name, OPENFILENAMEA& ofn) {
+    static std::string shown;
+    shown = base + "/" + name;
+    mkdir(shown.c_str(), 0755);
+    std::ofstream(shown + "/image.bmp") << "x";
+    mkdir((shown + "/sub").c_str(), 0755);
+    ofn.lpstrInitialDir = shown.c_str();
+    return shown;
+}
+
+// "Create New Folder", by mouse and by keyboard, and F2 on a selected entry: the folder
+// appears selected with its name ready to be typed over; Enter or a click elsewhere takes
+// the name typed, Esc keeps "New Folder". The dialog stays open all the while.
+TEST_F(FileDialogs, NewFolderAppearsSelectedAndIsNamedInPlaceByMouseAndByKeyboard) {
+    using plat::comdlg::kNewFolderButton;
+    const auto tab = [] { uidriver::chordIn({VK_SHIFT}, VK_TAB); };
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> begin;  // steps that start the naming
+        std::string begun;                          // what the naming box holds then
+        std::vector<std::function<void()>> end;     // steps that end it
+        std::string entry;                          // the entry named, selected after
+        std::vector<std::string> entries;           // the folder's entries after
+        std::string nameField = "kept.bmp";         // what the name field says after
+    } cases[] = {
+        {"the tool clicked, a name and Enter", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
+         {[] { uidriver::typeIn("meshes"); }, [] { uidriver::keyIn(VK_RETURN); }}, "meshes",
+         {"image.bmp", "meshes/", "sub/"}},
+        {"Shift+Tab twice to the tool and Space", {tab, tab, [] { uidriver::keyIn(VK_SPACE); }}, "[New Folder]",
+         {[] { uidriver::typeIn("meshes"); }, [] { uidriver::keyIn(VK_RETURN); }}, "meshes",
+         {"image.bmp", "meshes/", "sub/"}},
+        {"Alt+F", {[] { uidriver::chordIn({VK_MENU}, 'F'); }}, "[New Folder]",
+         {[] { uidriver::typeIn("meshes"); }, [] { uidriver::keyIn(VK_RETURN); }}, "meshes",
+         {"image.bmp", "meshes/", "sub/"}},
+        {"a name, then a click in the name field", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
+         {[] { uidriver::typeIn(" spaced out "); }, [] { clickControlIn(plat::comdlg::kNameEdit); }}, "spaced out",
+         {"image.bmp", "spaced out/", "sub/"}},
+        {"Esc after a name", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
+         {[] { uidriver::typeIn("meshes"); }, [] { uidriver::keyIn(VK_ESCAPE); }}, "New Folder",
+         {"New Folder/", "image.bmp", "sub/"}},
+        {"Enter at once", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]", {[] { uidriver::keyIn(VK_RETURN); }},
+         "New Folder", {"New Folder/", "image.bmp", "sub/"}},
+        {"F2 on the selected folder", {focusListIn, [] { uidriver::keyIn(VK_DOWN); }, [] { uidriver::keyIn(VK_F2); }},
+         "[sub]", {[] { uidriver::typeIn("renamed"); }, [] { uidriver::keyIn(VK_RETURN); }}, "renamed",
+         {"image.bmp", "renamed/"}},
+        {"F2 on the selected file", {focusListIn, [] { uidriver::keyIn(VK_END); }, [] { uidriver::keyIn(VK_F2); }},
+         "[image.bmp]", {[] { uidriver::typeIn("picture.bmp"); }, [] { uidriver::keyIn(VK_RETURN); }}, "picture.bmp",
+         {"picture.bmp", "sub/"}, "picture.bmp"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string shown = startIn(folder, "case" + std::to_string(++n), ofn);
+        std::string begun, selected, lookIn, nameField;
+        bool open = false;
+        std::vector<std::function<void()>> steps = c.begin;
+        steps.push_back([&] { begun = naming(); });
+        steps.insert(steps.end(), c.end.begin(), c.end.end());
+        steps.push_back([&] {
+            open = fileDialog() != nullptr;
+            selected = selectedInList();
+            lookIn = lookingIn();
+            char text[64] = "";
+            GetDlgItemTextA(fileDialog(), plat::comdlg::kNameEdit, text, sizeof text);
+            nameField = text;
+        });
+        steps.push_back(cancelDialog);
+        DuringModal during(steps);
+        std::strcpy(file, "kept.bmp");
+        EXPECT_FALSE(GetSaveFileNameA(&ofn)) << c.name;
+        EXPECT_TRUE(during.finished()) << c.name;
+        EXPECT_EQ(begun, c.begun) << c.name;
+        EXPECT_TRUE(open) << c.name;
+        EXPECT_EQ(selected, c.entry) << c.name;
+        EXPECT_EQ(lookIn, "case" + std::to_string(n)) << c.name << ": the dialog stays in its folder";
+        EXPECT_EQ(entriesOf(shown), c.entries) << c.name;
+        EXPECT_EQ(nameField, c.nameField) << c.name << ": a file's new name follows into the name field";
+        EXPECT_STREQ(file, "kept.bmp") << c.name;
+    }
+}
+
+// The new folder takes the first of "New Folder", "New Folder (2)", "(3)" ... that no
+// entry has, in any letter case; what is there stays as it was.
+TEST_F(FileDialogs, NewFoldersAreNumberedWhenTheNameIsTaken) {
+    const struct {
+        const char* name;
+        std::vector<std::string> there;  // a '/' ends a folder's name
+        std::string made;
+    } cases[] = {
+        {"none there", {}, "New Folder"},
+        {"New Folder there", {"New Folder/"}, "New Folder (2)"},
+        {"the first two there", {"New Folder/", "New Folder (2)/"}, "New Folder (3)"},
+        {"a file of the name", {"New Folder"}, "New Folder (2)"},
+        {"in other letters", {"new folder/"}, "New Folder (2)"},
+        {"only the second there", {"New Folder (2)/"}, "New Folder"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string shown = folder + "/numbers" + std::to_string(++n);
+        mkdir(shown.c_str(), 0755);
+        for (const std::string& entry : c.there) {
+            if (entry.back() == '/') mkdir((shown + "/" + entry).c_str(), 0755);
+            else std::ofstream(shown + "/" + entry) << "kept";
+        }
+        ofn.lpstrInitialDir = shown.c_str();
+        std::string selected;
+        DuringModal during({[] { clickControlIn(plat::comdlg::kNewFolderButton); }, [] { uidriver::keyIn(VK_ESCAPE); },
+                            [&] { selected = selectedInList(); }, cancelDialog});
+        EXPECT_FALSE(GetOpenFileNameA(&ofn)) << c.name;
+        EXPECT_EQ(selected, c.made) << c.name;
+        std::vector<std::string> want = c.there;
+        want.push_back(c.made + "/");
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(entriesOf(shown), want) << c.name;
+        if (std::find(c.there.begin(), c.there.end(), "New Folder") != c.there.end()) {
+            std::ifstream kept(shown + "/New Folder");
+            std::string text;
+            kept >> text;
+            EXPECT_EQ(text, "kept") << c.name;
+        }
+    }
+}
+
+// A name the platform refuses is said in a box; the naming box comes back holding it, so
+// nothing typed is lost, and Esc then keeps "New Folder". Nothing already there changes.
+TEST_F(FileDialogs, RefusedNamesAreSaidAndTheNamingComesBackHoldingThem) {
+    const std::string exists =
+        "Rename: Cannot rename New Folder: A file with the name you specified already exists. Specify a different file name.";
+    const std::string characters =
+        "Rename: A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    const struct {
+        const char* typed;
+        std::string box;
+    } cases[] = {
+        {"sub", exists},
+        {"IMAGE.BMP", exists},
+        {"a:b", characters},
+        {"what?", characters},
+        {"x/y", characters},
+        {"a|b", characters},
+        {"\"quoted\"", characters},
+        {"..", "Rename: Cannot rename New Folder: The filename, directory name, or volume label syntax is incorrect."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string shown = startIn(folder, "refused" + std::to_string(++n), ofn);
+        const std::string typed = c.typed;
+        std::string box, back, selected;
+        DuringModal during({[] { clickControlIn(plat::comdlg::kNewFolderButton); }, [typed] { uidriver::typeIn(typed); },
+                            [] { uidriver::keyIn(VK_RETURN); }, answerBoxNoting(&box), [&] { back = naming(); },
+                            [] { uidriver::keyIn(VK_ESCAPE); }, [&] { selected = selectedInList(); }, cancelDialog});
+        EXPECT_FALSE(GetOpenFileNameA(&ofn)) << c.typed;
+        EXPECT_TRUE(during.finished()) << c.typed;
+        EXPECT_EQ(box, c.box) << c.typed;
+        EXPECT_EQ(back, "[" + typed + "]") << c.typed;
+        EXPECT_EQ(selected, "New Folder") << c.typed;
+        EXPECT_EQ(entriesOf(shown), (std::vector<std::string>{"New Folder/", "image.bmp", "sub/"})) << c.typed;
+    }
+}
+
+// Where no folder can be made the box says why, and the dialog goes on as it was.
+TEST_F(FileDialogs, AFolderWhereNoneCanBeMadeIsSaidAndTheDialogGoesOn) {
+    const std::string gone = folder + "/gone";
+    // The owner of a folder writes into it whatever its mode says; sysfs refuses even the owner.
+    const bool owner = geteuid() == 0;
+    const std::string locked = owner ? "/sys/kernel" : folder + "/locked";
+    mkdir(gone.c_str(), 0755);
+    if (!owner) mkdir(locked.c_str(), 0555);
+    const struct {
+        const char* name;
+        std::string shown;
+        std::function<void()> before;
+        std::string box;
+    } cases[] = {
+        {"the folder deleted meanwhile", gone, [gone] { rmdir(gone.c_str()); },
+         "Create New Folder: Unable to create the folder \"New Folder\" in " + gone +
+             ".\nThe system cannot find the path specified."},
+        {"a read-only folder", locked, [] {},
+         "Create New Folder: Unable to create the folder \"New Folder\" in " + locked + ".\nAccess is denied."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> before = entriesOf(c.shown);
+        std::string box, nameField;
+        bool open = false;
+        int focus = 0;
+        DuringModal during({c.before, [] { clickControlIn(plat::comdlg::kNewFolderButton); }, answerBoxNoting(&box), [&] {
+                                open = fileDialog() != nullptr;
+                                focus = GetDlgCtrlID(GetFocus());
+                                char text[64] = "";
+                                GetDlgItemTextA(fileDialog(), plat::comdlg::kNameEdit, text, sizeof text);
+                                nameField = text;
+                            },
+                            cancelDialog});
+        ofn.lpstrInitialDir = c.shown.c_str();
+        std::strcpy(file, "typed.bmp");
+        EXPECT_FALSE(GetOpenFileNameA(&ofn)) << c.name;
+        EXPECT_EQ(box, c.box) << c.name;
+        EXPECT_TRUE(open) << c.name;
+        EXPECT_EQ(focus, plat::comdlg::kNewFolderButton) << c.name << ": the focus comes back to the tool";
+        EXPECT_EQ(nameField, "typed.bmp") << c.name;
+        if (c.shown != gone) {
+            EXPECT_EQ(entriesOf(c.shown), before) << c.name;
+        }
+    }
+    if (!owner) chmod(locked.c_str(), 0755);
 }
 
 TEST(FilePatterns, FiltersAndMatching) {
