@@ -1,7 +1,9 @@
 // Finding windows and giving them input the way a person would.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "automation/automation.h"
 #include "user/control_support.h"
@@ -154,7 +156,8 @@ void drag(HWND hwnd, POINT from, POINT to, MouseButton button, int steps, unsign
     press(hwnd, from, button, modifiers);
     pumpUntilIdle();
     for (int i = 1; i <= steps; ++i) {
-        LONG x = from.x + (to.x - from.x) * i / steps, y = from.y + (to.y - from.y) * i / steps;
+        const LONG x = static_cast<LONG>(from.x + (static_cast<long long>(to.x) - from.x) * i / steps);
+        const LONG y = static_cast<LONG>(from.y + (static_cast<long long>(to.y) - from.y) * i / steps);
         user::injectMouseMove(origin.x + x, origin.y + y);
         pumpUntilIdle();
     }
@@ -164,7 +167,9 @@ void drag(HWND hwnd, POINT from, POINT to, MouseButton button, int steps, unsign
 void scroll(HWND hwnd, POINT client, int notches) {
     POINT s = toScreen(hwnd, client);
     user::injectMouseMove(s.x, s.y);
-    user::injectMouseWheel(notches * WHEEL_DELTA, s.x, s.y);
+    // The wheel message holds its turn in 16 bits.
+    const long long delta = static_cast<long long>(notches) * WHEEL_DELTA;
+    user::injectMouseWheel(static_cast<int>(std::clamp<long long>(delta, SHRT_MIN, SHRT_MAX)), s.x, s.y);
 }
 
 void pressKey(UINT virtualKey, unsigned modifiers) {

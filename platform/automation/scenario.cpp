@@ -2,6 +2,8 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,13 +106,45 @@ Options splitOptions(const Args& args) {
     return o;
 }
 
+// The ranges the steps' numbers are carried in: a mouse message holds each
+// coordinate in 16 bits, a window size goes out in the 16-bit words of WM_SIZE,
+// a wheel message holds its turn in 16 bits, a drag or resize moves no more
+// often than there are places to move to, and a step's time is an int of
+// milliseconds with room for the step's own timeout on top.
+constexpr int kMinCoordinate = -32768;
+constexpr int kMaxCoordinate = 32767;
+constexpr int kMaxSize = 32767;
+constexpr int kMaxNotches = 32767 / WHEEL_DELTA;
+constexpr int kMaxMoves = 32767;
+constexpr int kMaxMilliseconds = 24 * 60 * 60 * 1000;
+
+// An int written in decimal, hex (0x) or octal; text past the number, or a
+// number an int cannot hold, is not one.
 bool parseInt(const std::string& text, int* out) {
     if (text.empty()) return false;
     char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 0);
-    if (*end) return false;
+    errno = 0;
+    const long long v = strtoll(text.c_str(), &end, 0);
+    if (*end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *out = static_cast<int>(v);
     return true;
+}
+
+bool parseIntIn(const std::string& text, int lowest, int highest, int* out) {
+    int v;
+    if (!parseInt(text, &v) || v < lowest || v > highest) return false;
+    *out = v;
+    return true;
+}
+
+std::string range(int lowest, int highest) { return std::to_string(lowest) + " to " + std::to_string(highest); }
+
+// A key=number option in its range; `out` keeps its value when the option is absent.
+bool namedNumber(const Options& o, const char* key, int lowest, int highest, int* out, std::string* error) {
+    if (!o.has(key)) return true;
+    if (parseIntIn(o.get(key), lowest, highest, out)) return true;
+    *error = std::string("bad ") + key + " '" + o.get(key) + "': " + range(lowest, highest);
+    return false;
 }
 
 bool parseModifiers(const std::string& text, unsigned* out, std::string* error) {
@@ -221,14 +255,25 @@ bool needPositional(const Options& o, size_t count, const char* usage, std::stri
     return false;
 }
 
-bool point(const Options& o, size_t at, POINT* p, std::string* error) {
+// Two numbers of the positional words from `at` on, each in its range.
+bool pair(const Options& o, size_t at, int lowest, int highest, const char* what, POINT* p, std::string* error) {
     int x, y;
-    if (!parseInt(o.positional[at], &x) || !parseInt(o.positional[at + 1], &y)) {
-        *error = "bad position '" + o.positional[at] + " " + o.positional[at + 1] + "'";
+    if (!parseIntIn(o.positional[at], lowest, highest, &x) || !parseIntIn(o.positional[at + 1], lowest, highest, &y)) {
+        *error = std::string("bad ") + what + " '" + o.positional[at] + " " + o.positional[at + 1] + "': each " +
+                 range(lowest, highest);
         return false;
     }
     *p = POINT{x, y};
     return true;
+}
+
+bool point(const Options& o, size_t at, POINT* p, std::string* error) {
+    return pair(o, at, kMinCoordinate, kMaxCoordinate, "position", p, error);
+}
+
+// The place `done` of `count` moves along the way from `from` to `to`.
+LONG along(LONG from, LONG to, int done, int count) {
+    return static_cast<LONG>(from + (static_cast<long long>(to) - from) * done / count);
 }
 
 // Runs `act` on the window a word names, waiting for it to exist.
@@ -262,7 +307,7 @@ bool buildWaitWindow(const Options& o, int line, const std::string& text, Step* 
     if (!needPositional(o, 1, "wait-window <window> [as=name] [timeout=ms]", error)) return false;
     std::string word = o.positional[0], name = o.get("as");
     int timeout = 10000;
-    if (o.has("timeout") && !parseInt(o.get("timeout"), &timeout)) return (*error = "bad timeout"), false;
+    if (!namedNumber(o, "timeout", 0, kMaxMilliseconds, &timeout, error)) return false;
     *step = makeStep(line, text, onWindow(word, [name](HWND hwnd, std::string*) {
         if (!name.empty()) boundWindows()[name] = hwnd;
         return StepResult::Done;
@@ -277,7 +322,7 @@ bool buildExpectWindow(const Options& o, int line, const std::string& text, Step
     for (const char* key : {"width", "height", "client-width", "client-height", "x", "y"}) {
         int v;
         if (o.has(key)) {
-            if (!parseInt(o.get(key), &v)) return (*error = std::string("bad ") + key), false;
+            if (!parseInt(o.get(key), &v)) return (*error = std::string("bad ") + key + " '" + o.get(key) + "'"), false;
             wanted[key] = v;
         }
     }
@@ -346,16 +391,15 @@ bool buildDrag(const Options& o, int line, const std::string& text, Step* step, 
     unsigned mods;
     int steps = 8;
     if (!point(o, 1, &from, error) || !point(o, 3, &to, error) || !parseButton(o.get("button"), &button, error) ||
-        !parseModifiers(o.get("mods"), &mods, error) || (o.has("steps") && !parseInt(o.get("steps"), &steps)))
+        !parseModifiers(o.get("mods"), &mods, error) || !namedNumber(o, "steps", 1, kMaxMoves, &steps, error))
         return false;
-    if (steps < 1) steps = 1;
     auto progress = std::make_shared<int>(-1);
     *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         int& at = *progress;
         if (at < 0) {
             press(hwnd, from, button, mods);
         } else if (at < steps) {
-            moveMouse(hwnd, POINT{from.x + (to.x - from.x) * (at + 1) / steps, from.y + (to.y - from.y) * (at + 1) / steps});
+            moveMouse(hwnd, POINT{along(from.x, to.x, at + 1, steps), along(from.y, to.y, at + 1, steps)});
         } else {
             release(hwnd, to, button, mods);
             at = -1;
@@ -373,9 +417,8 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
     if (!needPositional(o, 3, "resize <window> width height [steps=4]", error)) return false;
     POINT size;
     int steps = 4;
-    if (!point(o, 1, &size, error) || (o.has("steps") && !parseInt(o.get("steps"), &steps))) return false;
-    if (size.x < 1 || size.y < 1) return (*error = "bad size"), false;
-    if (steps < 1) steps = 1;
+    if (!pair(o, 1, 1, kMaxSize, "size", &size, error) || !namedNumber(o, "steps", 1, kMaxMoves, &steps, error))
+        return false;
     struct Progress {
         int at = -1;
         RECT start{};
@@ -388,7 +431,7 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
             user::beginSizeMove(hwnd);
         } else if (p.at < steps) {
             LONG w = p.start.right - p.start.left, h = p.start.bottom - p.start.top;
-            SetWindowPos(hwnd, nullptr, 0, 0, w + (size.x - w) * (p.at + 1) / steps, h + (size.y - h) * (p.at + 1) / steps,
+            SetWindowPos(hwnd, nullptr, 0, 0, along(w, size.x, p.at + 1, steps), along(h, size.y, p.at + 1, steps),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
             user::endSizeMove(hwnd);
@@ -405,7 +448,9 @@ bool buildScroll(const Options& o, int line, const std::string& text, Step* step
     if (!needPositional(o, 4, "scroll <window> x y notches", error)) return false;
     POINT p;
     int notches;
-    if (!point(o, 1, &p, error) || !parseInt(o.positional[3], &notches)) return (*error = "bad scroll"), false;
+    if (!point(o, 1, &p, error)) return false;
+    if (!parseIntIn(o.positional[3], -kMaxNotches, kMaxNotches, &notches))
+        return (*error = "bad notches '" + o.positional[3] + "': " + range(-kMaxNotches, kMaxNotches)), false;
     *step = makeStep(line, text, onReachableWindow(o.positional[0], [=](HWND hwnd, std::string*) {
         scroll(hwnd, p, notches);
         return StepResult::Done;
@@ -480,7 +525,9 @@ bool buildWaitIdle(const Options&, int line, const std::string& text, Step* step
 
 bool buildWait(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     int ms;
-    if (!needPositional(o, 1, "wait <milliseconds>", error) || !parseInt(o.positional[0], &ms)) return false;
+    if (!needPositional(o, 1, "wait <milliseconds>", error)) return false;
+    if (!parseIntIn(o.positional[0], 0, kMaxMilliseconds, &ms))
+        return (*error = "bad time '" + o.positional[0] + "': " + range(0, kMaxMilliseconds) + " ms"), false;
     auto start = std::make_shared<Clock::time_point>();
     auto started = std::make_shared<bool>(false);
     *step = makeStep(line, text, [=](std::string*) {
@@ -545,9 +592,10 @@ bool buildExpectGone(const Options& o, int line, const std::string& text, Step* 
     return true;
 }
 
-bool buildQuit(const Options& o, int line, const std::string& text, Step* step, std::string*) {
+bool buildQuit(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     int code = 0;
-    if (!o.positional.empty()) parseInt(o.positional[0], &code);
+    if (!o.positional.empty() && !parseInt(o.positional[0], &code))
+        return (*error = "bad exit code '" + o.positional[0] + "'"), false;
     *step = makeStep(line, text, [code](std::string*) {
         PostQuitMessage(code);
         return StepResult::Done;

@@ -106,6 +106,63 @@ TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
     EXPECT_FALSE(loadScenario(dir + "/missing", &steps, &error));
 }
 
+// Numbers go out in mouse, wheel and size messages and in step times: one that
+// does not fit where it goes is refused when the file is read, naming its line,
+// and the largest that fit are taken.
+TEST_F(ScenarioTest, NumbersThatDoNotFitTheirStepAreRefusedWithTheirLine) {
+    const struct {
+        const char* line;
+        const char* message;  // empty: the line is taken
+    } cases[] = {
+        {"scroll frame 10 10 30000000", "bad notches '30000000'"},
+        {"scroll frame 10 10 274", "bad notches"},
+        {"scroll frame 10 10 -274", "bad notches"},
+        {"scroll frame 10 10 273", ""},
+        {"scroll frame 10 10 -273", ""},
+        {"click frame 2147483647 5", "bad position '2147483647 5'"},
+        {"click frame 5 2147483648", "bad position"},
+        {"double-click frame 32768 0", "bad position"},
+        {"press frame 99999999999999999999 1", "bad position"},
+        {"release frame 1 -32769", "bad position"},
+        {"move frame -32768 32767", ""},
+        {"drag frame 0 0 2000000000 10", "bad position"},
+        {"drag frame -2000000000 0 10 10", "bad position"},
+        {"drag frame 0 0 10 10 steps=32768", "bad steps '32768'"},
+        {"drag frame 0 0 10 10 steps=0", "bad steps"},
+        {"drag frame -32768 -32768 32767 32767 steps=32767", ""},
+        {"resize frame 2000000000 300", "bad size '2000000000 300'"},
+        {"resize frame 400 32768", "bad size"},
+        {"resize frame 400 300 steps=4294967297", "bad steps"},
+        {"resize frame 32767 1 steps=32767", ""},
+        {"wait 2147483647", "bad time"},
+        {"wait -1", "bad time"},
+        {"wait 86400000", ""},
+        {"wait-window frame timeout=2147483647", "bad timeout"},
+        {"expect-window frame width=4294967296", "bad width '4294967296'"},
+        {"expect-window frame x=-2147483648", ""},
+        {"quit 2147483648", "bad exit code"},
+        {"quit -1", ""},
+    };
+    int lineNumber = 1;
+    for (const auto& c : cases) {
+        // Each on a line of its own further down the file.
+        std::string text;
+        for (int k = 1; k < lineNumber; ++k) text += "wait-idle\n";
+        text += std::string(c.line) + "\n";
+        std::vector<Step> steps;
+        std::string error;
+        const bool taken = loadScenario(write(text), &steps, &error);
+        if (!*c.message) {
+            EXPECT_TRUE(taken) << c.line << ": " << error;
+        } else {
+            EXPECT_FALSE(taken) << c.line;
+            EXPECT_NE(error.find(":" + std::to_string(lineNumber) + ": " + c.message), std::string::npos)
+                << c.line << ": " << error;
+        }
+        ++lineNumber;
+    }
+}
+
 // A resize is the user's drag of the bottom-right corner: one size-move bracket, the sizes
 // in steps on idle turns of their own, the top-left corner where it was.
 TEST_F(ScenarioTest, AResizeIsOneSizeMoveInSteps) {
