@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 
 #include "automation/automation.h"
 #include "user/control_support.h"
@@ -87,8 +88,10 @@ bool strokeFor(char c, UINT* vk, bool* shift) {
 }  // namespace
 
 std::string windowText(HWND hwnd) {
-    char text[1024];
-    GetWindowTextA(hwnd, text, sizeof(text));
+    // The whole text, however long; at least as much as a window that does not tell its length may give.
+    std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(hwnd) + 1, 1024)), '\0');
+    GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
+    text.resize(std::strlen(text.c_str()));
     return text;
 }
 

@@ -1,4 +1,5 @@
-// DrawTextA: lines, word breaks, alignment, '&' prefixes and DT_CALCRECT.
+// DrawTextA: lines, word breaks (inside a word too, as an edit control), alignment,
+// '&' prefixes and DT_CALCRECT.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -61,9 +62,11 @@ TextLine slice(const TextLine& line, size_t from, size_t to) {
     return part;
 }
 
-// Greedy breaking at spaces; a word wider than the limit stands alone on its line.
-void wrapLine(const TextLine& line, int limit, std::vector<TextLine>& out) {
-    size_t n = line.text.size();
+// Greedy breaking at spaces. A word wider than the limit stands alone on its
+// line, or, as a multiline edit control shows it (`breakWords`), is broken
+// after the last character that fits, at least one character a line.
+void wrapLine(const TextLine& line, int limit, bool breakWords, std::vector<TextLine>& out) {
+    const size_t n = line.text.size();
     size_t start = 0;
     bool first = true;
     while (first || start < n) {
@@ -73,27 +76,37 @@ void wrapLine(const TextLine& line, int limit, std::vector<TextLine>& out) {
         first = false;
         size_t end = start, lastFit = start;
         int width = 0;
-        bool broke = false;
-        while (end < n) {
+        bool overflow = false;
+        while (end < n && !overflow) {
+            // The next word with the spaces before it; a word that has to fit is
+            // measured no further than the limit, so a long one costs one line's worth.
+            const bool mustFit = lastFit > start || breakWords;
             size_t wordEnd = end;
-            while (wordEnd < n && line.text[wordEnd] == ' ') ++wordEnd;
-            while (wordEnd < n && line.text[wordEnd] != ' ') ++wordEnd;
             int wordWidth = 0;
-            for (size_t i = end; i < wordEnd; ++i) wordWidth += line.advances[i];
-            if (width + wordWidth > limit && lastFit > start) {
-                broke = true;
-                break;
+            while (wordEnd < n && line.text[wordEnd] == ' ') wordWidth += line.advances[wordEnd++];
+            while (wordEnd < n && line.text[wordEnd] != ' ' && !(mustFit && width + wordWidth > limit))
+                wordWidth += line.advances[wordEnd++];
+            overflow = mustFit && width + wordWidth > limit;
+            if (!overflow) {
+                width += wordWidth;
+                end = lastFit = wordEnd;
             }
-            width += wordWidth;
-            end = wordEnd;
-            lastFit = end;
         }
-        size_t stop = broke ? lastFit : n;
-        size_t trimmed = stop;
-        while (trimmed > start && line.text[trimmed - 1] == ' ') --trimmed;
-        out.push_back(slice(line, start, broke ? trimmed : stop));
+        if (!overflow) {
+            out.push_back(slice(line, start, n));
+            break;
+        }
+        size_t stop = lastFit;
+        if (lastFit > start) {
+            size_t trimmed = stop;
+            while (trimmed > start && line.text[trimmed - 1] == ' ') --trimmed;
+            out.push_back(slice(line, start, trimmed));
+        } else {
+            int cut = 0;
+            while (stop < n && (stop == start || cut + line.advances[stop] <= limit)) cut += line.advances[stop++];
+            out.push_back(slice(line, start, stop));
+        }
         start = stop;
-        if (!broke) break;
     }
 }
 
@@ -120,7 +133,8 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
         else
             while (end < length && lpchText[end] != '\n' && lpchText[end] != '\r') ++end;
         TextLine line = shapeLine(dc, font, lpchText + pos, end - pos, format);
-        if ((format & DT_WORDBREAK) && !single) wrapLine(line, box.right - box.left, lines);
+        if ((format & DT_WORDBREAK) && !single)
+            wrapLine(line, box.right - box.left, (format & DT_EDITCONTROL) != 0, lines);
         else lines.push_back(std::move(line));
         if (end >= length) break;
         if (lpchText[end] == '\r' && end + 1 < length && lpchText[end + 1] == '\n') ++end;
@@ -151,6 +165,9 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
     if (!(format & DT_NOCLIP)) style.clip = &box;
     int y = top;
     for (const TextLine& l : lines) {
+        // Lines below a clipped box show nothing; an edit control shows no line in part.
+        if (!(format & DT_NOCLIP) && y >= box.bottom) break;
+        if ((format & DT_EDITCONTROL) && !single && y + lineHeight > box.bottom) break;
         int x = box.left;
         if (format & DT_CENTER) x = box.left + (box.right - box.left - l.width) / 2;
         else if (format & DT_RIGHT) x = box.right - l.width;

@@ -17,7 +17,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kGap = 10;
 constexpr int kIconSize = 32;
-constexpr int kTextWidthLimit = 420;
+// The box is as wide as its longest line or, when that is wider, the first of
+// 5/8, 6/8 and 7/8 of the work area's width at which the box fits the work
+// area's height; at 7/8 a box that still does not fit is cut to that height.
+constexpr int kWidthEighths[] = {5, 6, 7};
+// Text wraps as in a multiline edit control: a word longer than a line is broken.
+constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
 
 struct BoxState {
     int result = 0;
@@ -112,9 +117,9 @@ LRESULT CALLBACK textProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     RECT r;
     GetClientRect(hwnd, &r);
-    char text[4096];
-    GetWindowTextA(hwnd, text, sizeof(text));
-    DrawTextA(dc, text, -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+    GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
+    DrawTextA(dc, text.c_str(), -1, &r, kTextFormat);
     SelectObject(dc, old);
     EndPaint(hwnd, &ps);
     return 0;
@@ -237,14 +242,45 @@ void registerClasses() {
     RegisterClassA(&wc);
 }
 
-SIZE measureText(const char* text) {
+SIZE measureText(const char* text, int widthLimit) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, boxFont());
-    RECT r{0, 0, kTextWidthLimit, 0};
-    DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    RECT r{0, 0, std::max(widthLimit, 1), 0};
+    DrawTextA(dc, text, -1, &r, DT_CALCRECT | kTextFormat);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return SIZE{std::max<LONG>(r.right - r.left, 1), std::max<LONG>(r.bottom - r.top, 13)};
+}
+
+// Where the parts of a box go, in its client area.
+struct BoxLayout {
+    int clientWidth = 0, clientHeight = 0;
+    int textLeft = 0, textTop = 0;
+    SIZE text{};  // the part of the text's area that is shown
+};
+
+BoxLayout layOut(const char* text, bool icon, int buttonsWidth, SIZE frame, const RECT& work) {
+    BoxLayout l;
+    l.textLeft = kGap + (icon ? kIconSize + 2 * kGap : 0);
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    const int aroundText = kGap + 8 + 2 * kGap + kButtonHeight + kGap;  // above and below the text
+    int topHeight = 0;
+    for (int eighths : kWidthEighths) {
+        const int textLimit = workWidth * eighths / 8 - frame.cx - l.textLeft - 2 * kGap;
+        l.text = measureText(text, textLimit);
+        l.clientWidth = std::max<int>(l.textLeft + l.text.cx + 2 * kGap, buttonsWidth + 2 * kGap);
+        topHeight = std::max<int>(l.text.cy, icon ? kIconSize : 0);
+        l.clientHeight = aroundText + topHeight;
+        if (l.clientHeight + frame.cy <= workHeight) break;
+    }
+    // What still does not fit is cut: the box and the text's area stay within the work area.
+    l.clientWidth = std::max(std::min(l.clientWidth, workWidth - frame.cx), 1);
+    l.clientHeight = std::max(std::min(l.clientHeight, workHeight - frame.cy), aroundText + 1);
+    topHeight = std::min(topHeight, l.clientHeight - aroundText);
+    l.text.cx = std::max<LONG>(std::min<LONG>(l.text.cx, l.clientWidth - l.textLeft), 1);
+    l.text.cy = std::min<LONG>(l.text.cy, topHeight);
+    l.textTop = kGap + 8 + (topHeight - l.text.cy) / 2;
+    return l;
 }
 
 }  // namespace
@@ -267,29 +303,30 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (buttons.size() == 1) box.cancelButton = buttons[0].id;
 
     // Layout: icon and text side by side, the buttons centred below.
-    SIZE textSize = measureText(text ? text : "");
-    int textLeft = kGap + (icon ? kIconSize + 2 * kGap : 0);
     int buttonsWidth = static_cast<int>(buttons.size()) * kButtonWidth + (static_cast<int>(buttons.size()) - 1) * kGap;
-    int clientWidth = std::max<int>(textLeft + textSize.cx + 2 * kGap, buttonsWidth + 2 * kGap);
-    int topHeight = std::max<int>(textSize.cy, icon ? kIconSize : 0);
-    int clientHeight = kGap + 8 + topHeight + 2 * kGap + kButtonHeight + kGap;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0);
-    RECT frame{0, 0, clientWidth, clientHeight};
+    RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    RECT around;
-    if (!ownerTop || !GetWindowRect(ownerTop, &around) || IsIconic(ownerTop))
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &around, 0);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const BoxLayout layout = layOut(text ? text : "", icon != 0, buttonsWidth,
+                                    SIZE{frame.right - frame.left, frame.bottom - frame.top}, work);
+    const int clientWidth = layout.clientWidth, clientHeight = layout.clientHeight;
+    int width = clientWidth + (frame.right - frame.left), height = clientHeight + (frame.bottom - frame.top);
+    RECT around = work;
+    if (ownerTop && !IsIconic(ownerTop) && !GetWindowRect(ownerTop, &around)) around = work;
     int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+    // Centred on its owner, but never off the work area.
+    x = std::max<int>(std::min<int>(x, work.right - width), work.left);
+    y = std::max<int>(std::min<int>(y, work.bottom - height), work.top);
 
     HWND hwnd = CreateWindowExA(exStyle, kMessageBoxClass, caption ? caption : "Error", style, x, y, width, height,
                                 ownerTop, nullptr, nullptr, nullptr);
     if (!hwnd) return 0;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
-    int textTop = kGap + 8 + (topHeight - textSize.cy) / 2;
-    CreateWindowExA(0, kMessageBoxTextClass, text ? text : "", WS_CHILD | WS_VISIBLE, textLeft, textTop, textSize.cx,
-                    textSize.cy, hwnd, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, kMessageBoxTextClass, text ? text : "", WS_CHILD | WS_VISIBLE, layout.textLeft, layout.textTop,
+                    layout.text.cx, layout.text.cy, hwnd, nullptr, nullptr, nullptr);
     int bx = (clientWidth - buttonsWidth) / 2, by = clientHeight - kGap - kButtonHeight;
     HWND focusButton = nullptr;
     for (const auto& b : buttons) {

@@ -275,6 +275,58 @@ TEST_F(TextTest, WordBreakWrapsAtSpacesAndCountsTheLines) {
     EXPECT_EQ(DrawTextA(canvas_.dc(), "one\ntwo", -1, &wide, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
 }
 
+// As a multiline edit control shows it, a word wider than the line is broken
+// after the last character that fits; plain word breaking widens the rectangle.
+TEST_F(TextTest, AnEditControlsWordBreakBreaksAWordWiderThanTheLine) {
+    TEXTMETRICA tm{};
+    GetTextMetricsA(canvas_.dc(), &tm);
+    const std::string word(40, 'w');
+    const int tenW = extent("wwwwwwwwww").cx;
+    const int limit = tenW + extent("w").cx / 2;
+    const struct {
+        std::string text;
+        UINT format;
+        int lines;
+        int width;
+    } cases[] = {
+        {word, DT_WORDBREAK, 1, extent(word.c_str()).cx},
+        {word, DT_WORDBREAK | DT_EDITCONTROL, 4, tenW},
+        {"ab " + word, DT_WORDBREAK, 2, extent(word.c_str()).cx},
+        {"ab " + word, DT_WORDBREAK | DT_EDITCONTROL, 5, tenW},  // the word begins a line of its own
+        {"ab wwww", DT_WORDBREAK | DT_EDITCONTROL, 1, extent("ab wwww").cx},
+    };
+    for (const auto& c : cases) {
+        RECT r{0, 0, limit, 0};
+        EXPECT_EQ(DrawTextA(canvas_.dc(), c.text.c_str(), -1, &r, DT_CALCRECT | c.format), c.lines * tm.tmHeight)
+            << c.text << " " << c.format;
+        EXPECT_EQ(r.right, c.width) << c.text << " " << c.format;
+    }
+}
+
+// An edit control shows no line in part: a line the rectangle cannot hold whole is left out.
+TEST_F(TextTest, AnEditControlsTextLeavesOutALineShownInPart) {
+    TEXTMETRICA tm{};
+    GetTextMetricsA(canvas_.dc(), &tm);
+    SetBkMode(canvas_.dc(), TRANSPARENT);
+    const int limit = extent("WWWWWWWWWW").cx;
+    const struct {
+        UINT format;
+        int inkBelow;  // at most this many rows of ink
+    } cases[] = {{DT_WORDBREAK | DT_EDITCONTROL, tm.tmHeight}, {DT_WORDBREAK, tm.tmHeight + tm.tmHeight / 2}};
+    for (const auto& c : cases) {
+        RECT white{0, 0, 120, 40};
+        FillRect(canvas_.dc(), &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RECT r{0, 0, limit, tm.tmHeight + tm.tmHeight / 2};
+        DrawTextA(canvas_.dc(), "WWWWWWWWWW WWWWWWWWWW", -1, &r, c.format);
+        const InkBox ink = inkOf(canvas_, RGB(255, 255, 255));
+        ASSERT_FALSE(ink.empty());
+        EXPECT_LE(ink.bottom, c.inkBelow) << c.format;
+        if (!(c.format & DT_EDITCONTROL)) {
+            EXPECT_GT(ink.bottom, tm.tmHeight) << "the second line shows in part";
+        }
+    }
+}
+
 TEST_F(TextTest, PrefixIsHiddenAndUnderlinesTheNextCharacter) {
     SetBkMode(canvas_.dc(), TRANSPARENT);
     RECT r{0, 0, 120, 40};
