@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ImageGroup.h"
@@ -109,6 +111,8 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         return E_OUTOFMEMORY;
     }
     const char* shownName = nullptr;  // the image the pane shows from an earlier material
+    // An image that could not be shown is said once, however many materials name it.
+    std::unordered_set<std::string> refusedNames;
     for (DWORD i = 0; i < count; ++i) {
         // The file's own colours are saved again; the view draws in grey.
         meshMaterials[i].MatD3D = fileMaterials[i].MatD3D;
@@ -118,7 +122,13 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
             SetMaterialTexture(i, name);
             textureFileName.set(name);
             // The image the pane shows already is not read again.
-            if (!shownName || std::strcmp(shownName, name) != 0) shownName = ShowImageOfMaterial(name) ? name : nullptr;
+            if ((shownName && std::strcmp(shownName, name) == 0) || refusedNames.count(name)) continue;
+            if (ShowImageOfMaterial(name)) {
+                shownName = name;
+            } else {
+                shownName = nullptr;
+                refusedNames.insert(name);
+            }
         }
     }
 

@@ -1,0 +1,111 @@
+// A mesh whose materials name an image that cannot be shown: the boxes that say
+// so come once for each name in an open, however many materials name it.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ImageGroup.h"
+#include "program_session.h"
+
+using namespace session;
+using namespace plat::automation;
+
+namespace {
+
+const char kHeader[] = "xof 0303txt 0032\n";
+const char kSquare[] =
+    " 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;;\n"
+    " 2; 3;0,1,2;, 3;1,3,2;;\n"
+    " MeshTextureCoords { 4; 0;0;, 1;0;, 0;1;, 1;1;; }\n";
+
+std::string material(const std::string& name, const std::string& texture) {
+    return "Material " + name + " { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + texture + "\"; } }\n";
+}
+
+// A square of two triangles, one material a texture name, the faces on the first and last.
+std::string squareNaming(const std::vector<std::string>& textures) {
+    std::string list = " MeshMaterialList { " + std::to_string(textures.size()) + "; 2; 0, " +
+                       std::to_string(textures.size() - 1) + ";;\n";
+    for (const std::string& texture : textures) list += "  " + material("", texture);
+    return kHeader + std::string("Mesh {\n") + kSquare + list + " }\n}\n";
+}
+
+// The same square whose material list refers `count` times to one material.
+std::string squareReferring(const std::string& texture, int count) {
+    std::string list = " MeshMaterialList { " + std::to_string(count) + "; 2; 0, " + std::to_string(count - 1) + ";;\n";
+    for (int k = 0; k < count; ++k) list += "  { Lost }\n";
+    return kHeader + material("Lost", texture) + "Mesh {\n" + kSquare + list + " }\n}\n";
+}
+
+// The three boxes of an image file that is not there.
+std::vector<std::string> missingBoxes(const std::string& name) {
+    return {"Error: INVALID_HANDLE_VALUE ", "ReadFile1 failed",
+            "Could not open File \"" + name + "\": the file cannot be opened"};
+}
+
+// Answers the boxes that come up until the program is idle with none, noting what
+// each said; an open that will not stop showing them fails.
+Step answerEveryBox(const std::string& file, std::vector<std::string>* texts) {
+    return Step{"answer every box of " + file, [texts](std::string* error) {
+                    HWND box = topMessageBox();
+                    if (!box) {
+                        pumpUntilIdle();
+                        box = topMessageBox();
+                    }
+                    if (!box) return StepResult::Done;
+                    if (texts->size() >= 100) {
+                        *error = "more than 100 boxes, the last saying " + texts->back();
+                        return StepResult::Failed;
+                    }
+                    texts->push_back(messageBoxText(box));
+                    answerMessageBox(box, "OK");
+                    return StepResult::Again;
+                }};
+}
+
+class MissingImages : public ProgramTest {};
+
+TEST_F(MissingImages, EachNameThatCannotBeShownIsSaidOncePerOpen) {
+    const std::vector<std::string> twenty(20, "missing.bmp");
+    std::vector<std::string> twoNames;
+    for (int k = 0; k < 6; ++k) twoNames.push_back(k % 2 ? "gone.bmp" : "missing.bmp");
+    const std::vector<std::string> missingThenGone = [] {
+        std::vector<std::string> both = missingBoxes("missing.bmp");
+        for (const std::string& text : missingBoxes("gone.bmp")) both.push_back(text);
+        return both;
+    }();
+    const struct {
+        const char* file;
+        std::string contents;
+        std::vector<std::string> boxes;
+        int imageWidth;  // of the image the pane shows afterwards; -1: whichever it showed before
+    } cases[] = {
+        {"twenty.x", squareNaming(twenty), missingBoxes("missing.bmp"), -1},
+        {"two-names.x", squareNaming(twoNames), missingThenGone, -1},
+        // The image shown between two namings of the missing one stays shown.
+        {"around.x", squareNaming({"missing.bmp", "image.bmp", "missing.bmp"}), missingBoxes("missing.bmp"), 48},
+        {"references.x", squareReferring("missing.bmp", 5000), missingBoxes("missing.bmp"), 48},
+        // A new open says it again.
+        {"twenty.x", squareNaming(twenty), missingBoxes("missing.bmp"), 48},
+    };
+    std::vector<std::vector<std::string>> seen(std::size(cases));
+    std::vector<Step> steps = {at("make the meshes and the image", [this, &cases] {
+        writeBitmap(path("image.bmp"), 48, 32, 0x2080C0);
+        for (const auto& c : cases) std::ofstream(path(c.file), std::ios::binary) << c.contents;
+    })};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        append(steps, openFile(path(cases[k].file)));
+        steps.push_back(answerEveryBox(cases[k].file, &seen[k]));
+        steps.push_back(at(std::string("after ") + cases[k].file, [&cases, &seen, k] {
+            EXPECT_EQ(seen[k], cases[k].boxes) << cases[k].file;
+            ASSERT_NE(theApp.meshSlot.systemMesh, nullptr) << cases[k].file;
+            EXPECT_EQ(theApp.meshSlot.systemMesh->GetNumVertices(), 4u) << cases[k].file;
+            if (cases[k].imageWidth >= 0) {
+                EXPECT_EQ(theApp.imageGroup->getActiveBitmap()->getWidth(), cases[k].imageWidth) << cases[k].file;
+            }
+        }));
+    }
+    play(steps);
+}
+
+}  // namespace
