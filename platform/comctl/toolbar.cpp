@@ -1,13 +1,11 @@
 // The toolbar (ToolbarWindow32) and CreateToolbarEx: a row of image buttons cut from
-// one bitmap, with check groups, kept across the top of its parent.
+// one bitmap, with check groups, laid across the top of its parent.
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "commctrl.h"
-#include "core/handles.h"
 #include "user/control_support.h"
 
 namespace plat::comctl {
@@ -42,16 +40,6 @@ user::controls::StateMap<ToolbarState>& states() {
     return m;
 }
 
-// Toolbars by parent, so that a resized parent takes its top toolbars along.
-struct ParentHook {
-    WNDPROC original = nullptr;
-    std::vector<HWND> toolbars;
-};
-std::map<uint32_t, ParentHook>& parentHooks() {
-    static std::map<uint32_t, ParentHook> m;
-    return m;
-}
-
 bool isSeparator(const TBBUTTON& b) { return (b.fsStyle & TBSTYLE_SEP) != 0; }
 
 int barHeight(const ToolbarState& s, DWORD style) {
@@ -79,7 +67,9 @@ int indexOfCommand(const ToolbarState& s, int id) {
     return -1;
 }
 
-// Keeps the bar across the top of its parent, the parent's full width.
+// Lays the bar across the top of its parent, the parent's full width as it is now. A bar
+// does not watch its parent: it is laid out when made, on TB_AUTOSIZE and on a WM_SIZE of
+// its own, which is how its owner tells it that the parent changed size.
 void placeAtTop(HWND hwnd, ToolbarState& s) {
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
     if ((style & CCS_NOPARENTALIGN) || (style & 3) != CCS_TOP || !s.parent) return;
@@ -202,40 +192,6 @@ void addButtons(ToolbarState& s, int at, const TBBUTTON* buttons, int count) {
         s.buttons.insert(s.buttons.begin() + at, b);
         ++at;
     }
-}
-
-LRESULT CALLBACK ParentSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto it = parentHooks().find(handleValue(hwnd));
-    if (it == parentHooks().end()) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    WNDPROC original = it->second.original;
-    std::vector<HWND> bars = it->second.toolbars;
-    LRESULT r = CallWindowProcA(original, hwnd, msg, wParam, lParam);
-    if (msg == WM_SIZE) {
-        for (HWND bar : bars)
-            if (ToolbarState* s = states().get(bar)) placeAtTop(bar, *s);
-    } else if (msg == WM_NCDESTROY) {
-        parentHooks().erase(handleValue(hwnd));
-    }
-    return r;
-}
-
-void followParent(HWND toolbar, HWND parent) {
-    auto& hooks = parentHooks();
-    auto it = hooks.find(handleValue(parent));
-    if (it == hooks.end()) {
-        ParentHook hook;
-        hook.original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(parent, GWLP_WNDPROC));
-        it = hooks.emplace(handleValue(parent), hook).first;
-        SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParentSubclassProc));
-    }
-    it->second.toolbars.push_back(toolbar);
-}
-
-void forgetToolbar(HWND toolbar, HWND parent) {
-    auto it = parentHooks().find(handleValue(parent));
-    if (it == parentHooks().end()) return;
-    auto& v = it->second.toolbars;
-    v.erase(std::remove(v.begin(), v.end(), toolbar), v.end());
 }
 
 LRESULT onButtonDown(HWND hwnd, ToolbarState& s, LPARAM lParam) {
@@ -407,16 +363,16 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         states().create(hwnd)->parent = reinterpret_cast<CREATESTRUCTA*>(lParam)->hwndParent;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
-        if (s->parent) followParent(hwnd, s->parent);
         placeAtTop(hwnd, *s);
         return 0;
     case WM_NCDESTROY:
-        forgetToolbar(hwnd, s->parent);
         states().erase(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return user::controls::paintControl(hwnd, [&](HDC dc) { paint(hwnd, dc, *s); });
-    case WM_SIZE: return 0;
+    case WM_SIZE:
+        placeAtTop(hwnd, *s);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: return onButtonDown(hwnd, *s, lParam);
     case WM_MOUSEMOVE: return onMouseMove(hwnd, *s, lParam);

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 #include "message_recorder.h"
 #include "surface_grid.h"
 #include "ui_driver.h"
@@ -83,7 +85,7 @@ TEST_F(Toolbar, PushButtonsCommandTheParentUnlessDisabled) {
     EXPECT_FALSE(checked(40046)) << "push buttons do not stay down";
 }
 
-TEST_F(Toolbar, BarSpansTheTopOfItsParentAndFollowsItsSize) {
+TEST_F(Toolbar, BarSpansTheTopOfItsParent) {
     RECT r;
     GetWindowRect(bar, &r);
     POINT origin{0, 0};
@@ -91,14 +93,53 @@ TEST_F(Toolbar, BarSpansTheTopOfItsParentAndFollowsItsSize) {
     EXPECT_EQ(r.left, origin.x);
     EXPECT_EQ(r.top, origin.y);
     EXPECT_EQ(r.right - r.left, 300);
-    SetWindowPos(pane, nullptr, 0, 0, 420, 200, SWP_NOMOVE | SWP_NOZORDER);
-    uidriver::pump();
-    GetWindowRect(bar, &r);
-    EXPECT_EQ(r.right - r.left, 420) << "the bar follows its parent's width";
+    EXPECT_EQ(r.bottom - r.top, 28) << "a two-pixel divider and the buttons with a margin of two above and below";
     RECT first;
     SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     EXPECT_EQ(first.right - first.left, 23) << "16 x 15 images on 23 x 22 buttons";
     EXPECT_EQ(first.bottom - first.top, 22);
+}
+
+// A bar takes its parent's width when it is made, on TB_AUTOSIZE and on a WM_SIZE of its
+// own; a parent that changes size on its own leaves the bar as it was, so windows the
+// parent keeps beside the bar's right end stay uncovered.
+TEST_F(Toolbar, BarTakesItsParentsWidthOnlyWhenLaidOutAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND pane, HWND bar)> act;
+        int width;
+    };
+    auto resizePane = [](HWND pane, int width) {
+        SetWindowPos(pane, nullptr, 0, 0, width, 200, SWP_NOMOVE | SWP_NOZORDER);
+    };
+    const Case cases[] = {
+        {"parent widened", [&](HWND p, HWND) { resizePane(p, 420); }, 300},
+        {"parent narrowed", [&](HWND p, HWND) { resizePane(p, 250); }, 300},
+        {"parent widened, then TB_AUTOSIZE",
+         [&](HWND p, HWND b) {
+             resizePane(p, 420);
+             SendMessageA(b, TB_AUTOSIZE, 0, 0);
+         },
+         420},
+        {"parent narrowed, then its size sent to the bar",
+         [&](HWND p, HWND b) {
+             resizePane(p, 250);
+             SendMessageA(b, WM_SIZE, SIZE_RESTORED, MAKELPARAM(250, 200));
+         },
+         250},
+        {"the bar itself sized", [](HWND, HWND b) { SetWindowPos(b, nullptr, 0, 0, 120, 40, SWP_NOMOVE | SWP_NOZORDER); },
+         300},
+    };
+    for (const Case& c : cases) {
+        resizePane(pane, 300);
+        SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+        c.act(pane, bar);
+        uidriver::pump();
+        RECT r;
+        GetWindowRect(bar, &r);
+        EXPECT_EQ(r.right - r.left, c.width) << c.name;
+        EXPECT_EQ(r.bottom - r.top, 28) << c.name;
+    }
 }
 
 TEST_F(Toolbar, ImagesSitOnTheButtonFace) {
