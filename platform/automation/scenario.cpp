@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "automation/automation.h"
+#include "user/frame_buttons.h"
 #include "user/size_move.h"
 
 namespace plat::automation {
@@ -444,6 +445,26 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
     return true;
 }
 
+// The display's minimise button and its way back (the task bar, the window list): what the
+// display does, whatever the program's state; the window itself decides what it hears.
+bool buildMinimize(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
+    if (!needPositional(o, 1, "minimize <window>", error)) return false;
+    *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
+        user::minimizeFromDisplay(hwnd);
+        return StepResult::Done;
+    }));
+    return true;
+}
+
+bool buildRestore(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
+    if (!needPositional(o, 1, "restore <window>", error)) return false;
+    *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
+        user::restoreFromDisplay(hwnd);
+        return StepResult::Done;
+    }));
+    return true;
+}
+
 bool buildScroll(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needPositional(o, 4, "scroll <window> x y notches", error)) return false;
     POINT p;
@@ -619,6 +640,7 @@ const std::map<std::string, Builder>& builtins() {
         {"click", buildClick},            {"double-click", buildDoubleClick}, {"press", buildPress},
         {"release", buildRelease},        {"move", buildMove},            {"drag", buildDrag},
         {"scroll", buildScroll},          {"resize", buildResize},          {"key", buildKey},              {"type", buildType},
+        {"minimize", buildMinimize},      {"restore", buildRestore},
         {"focus", buildFocus},            {"answer-box", buildAnswerBox}, {"wait-idle", buildWaitIdle},
         {"wait", buildWait},              {"snapshot", buildSnapshot},    {"tree", buildTree},
         {"close", buildClose},            {"expect-gone", buildExpectGone}, {"quit", buildQuit},

@@ -3,6 +3,7 @@
 #include "backend/sdl/key_map.h"
 #include "user/draw_target.h"
 #include "user/focus.h"
+#include "user/frame_buttons.h"
 #include "user/input.h"
 #include "user/size_move.h"
 #include "user/window_state.h"
@@ -118,7 +119,7 @@ void EventTranslator::windowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: sized(*n, e.data1, e.data2, e.timestamp); break;
     case SDL_WINDOWEVENT_MINIMIZED:
         n->show = NativeShow::Minimized;
-        if (!IsIconic(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        user::minimizeFromDisplay(hwnd);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED: maximized(*n); break;
     case SDL_WINDOWEVENT_RESTORED: restored(*n); break;
@@ -150,7 +151,7 @@ void EventTranslator::restored(NativeWindow& n) {
     HWND hwnd = n.hwnd;
     if (!IsIconic(hwnd) && !IsZoomed(hwnd)) return;
     n.following = true;
-    SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    user::restoreFromDisplay(hwnd);
     NativeWindow* again = windows_.byHwnd(hwnd);
     if (!again) return;
     again->following = false;

@@ -1,0 +1,78 @@
+// The Direct3D view after the display minimises the frame and shows it again. With a modal
+// dialog up the frame is disabled and takes no input, so it is not minimised: the display
+// hides it and shows it again as it was, and the view keeps the scene although the loop
+// draws nothing until the dialog closes. A frame with no dialog is minimised and restored,
+// and the loop draws the scene again.
+#include <cstdlib>
+
+#include "program_session.h"
+#include "surface_grid.h"
+
+using namespace session;
+using namespace plat::automation;
+
+namespace {
+
+const uint32_t kClearBlue = 0x0000FF;
+
+// Saves the frame's pixels where MURRELIN_TEST_SHOTS names a folder.
+void shot(const std::string& name) {
+    if (const char* shots = getenv("MURRELIN_TEST_SHOTS")) savePng(frame(), std::string(shots) + "/" + name);
+}
+
+// The view's pixels of its class's white brush, every third one each way.
+int whiteInView() {
+    RECT client;
+    GetClientRect(view(), &client);
+    int white = 0;
+    for (int y = 0; y < client.bottom; y += 3)
+        for (int x = 0; x < client.right; x += 3) white += testsupport::clientPixel(view(), x, y) == 0xFFFFFFu;
+    return white;
+}
+
+class ViewAfterRestore : public ProgramTest {};
+
+TEST_F(ViewAfterRestore, TheViewShowsTheSceneWhenTheFrameIsShownAgain) {
+    struct Case {
+        const char* name;
+        const char* command;  // the menu item that opens the dialog; none for the frame alone
+        const char* caption;
+        bool minimised;       // the program hears the minimise
+    } cases[] = {
+        {"PlaneSelect", "Options/Map Texture Coordinates to image...", "Plane Select", false},
+        {"Options", "Options/Options...", "Options", false},
+        {"NoDialog", nullptr, nullptr, true},
+    };
+    std::vector<Step> steps = {at("make a textured mesh", [this] {
+        writeBitmap(path("tex.bmp"), 64, 64, 0xC00000);
+        ASSERT_TRUE(writeGridMeshX(path("grid.x"), 2, "tex.bmp"));
+    })};
+    append(steps, openFile(path("grid.x")));
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        const bool minimised = c.minimised;
+        if (c.command) {
+            append(steps, menu(c.command));
+            append(steps, scenario(std::string("wait-window [class=#32770 text=") + quoted(c.caption) + "]\n"));
+        }
+        append(steps, scenario(std::string("minimize ") + kFrame + "\nwait-idle\n"));
+        steps.push_back(at(name + ": hidden", [name, minimised] {
+            EXPECT_EQ(IsIconic(frame()) != FALSE, minimised) << name;
+        }));
+        append(steps, scenario(std::string("restore ") + kFrame + "\nwait-idle\n"));
+        steps.push_back(at(name + ": shown again", [name] {
+            shot("restored-" + name + ".png");
+            EXPECT_FALSE(IsIconic(frame())) << name;
+            EXPECT_EQ(whiteInView(), 0) << name << ": the view is white where the scene should be";
+            EXPECT_EQ(testsupport::clientPixel(view(), 2, 2), kClearBlue) << name << ": the view's clear colour";
+            RECT client;
+            GetClientRect(view(), &client);
+            const uint32_t middle = testsupport::clientPixel(view(), client.right / 2, client.bottom / 2);
+            EXPECT_NE(middle, kClearBlue) << name << ": the mesh covers the middle of the view";
+        }));
+        if (c.caption) append(steps, scenario(std::string("answer-dialog ") + quoted(c.caption) + " \"Cancel\"\nwait-idle\n"));
+    }
+    play(steps);
+}
+
+}  // namespace
