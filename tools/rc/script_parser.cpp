@@ -35,23 +35,34 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// A control statement's class and the style it has before the script's own bits.
+// A control statement's class and styles. `kept` stays when the script gives a style
+// (the control's kind, and the bits MinGW's windres keeps); `unlessGiven` is the rest
+// of the default, which a given style replaces.
 struct ControlKind {
     const char* keyword;
     uint16_t classAtom;
-    uint32_t style;
+    uint32_t kept;
+    uint32_t unlessGiven;
     bool hasText;
 };
 const ControlKind kControlKinds[] = {
-    {"LTEXT", 0x82, 0x0 | kWsGroup, true},           {"RTEXT", 0x82, 0x2 | kWsGroup, true},
-    {"CTEXT", 0x82, 0x1 | kWsGroup, true},           {"PUSHBUTTON", 0x80, 0x0 | kWsTabStop, true},
-    {"DEFPUSHBUTTON", 0x80, 0x1 | kWsTabStop, true}, {"PUSHBOX", 0x80, 0xA | kWsTabStop, true},
-    {"CHECKBOX", 0x80, 0x2 | kWsTabStop, true},      {"AUTOCHECKBOX", 0x80, 0x3 | kWsTabStop, true},
-    {"STATE3", 0x80, 0x5 | kWsTabStop, true},        {"AUTO3STATE", 0x80, 0x6 | kWsTabStop, true},
-    {"RADIOBUTTON", 0x80, 0x4 | kWsTabStop, true},   {"AUTORADIOBUTTON", 0x80, 0x9 | kWsTabStop, true},
-    {"GROUPBOX", 0x80, 0x7, true},                   {"EDITTEXT", 0x81, kWsBorder | kWsTabStop, false},
-    {"COMBOBOX", 0x85, 0x1 | kWsTabStop, false},     {"LISTBOX", 0x83, 0x1 | kWsBorder, false},
-    {"SCROLLBAR", 0x84, 0x0, false},
+    {"LTEXT", 0x82, 0x0, kWsGroup, true},
+    {"RTEXT", 0x82, 0x2, kWsGroup, true},
+    {"CTEXT", 0x82, 0x1, kWsGroup, true},
+    {"PUSHBUTTON", 0x80, 0x0 | kWsTabStop, 0, true},
+    {"DEFPUSHBUTTON", 0x80, 0x1 | kWsTabStop, 0, true},
+    {"PUSHBOX", 0x80, 0xA, kWsTabStop, true},
+    {"CHECKBOX", 0x80, 0x2 | kWsTabStop, 0, true},
+    {"AUTOCHECKBOX", 0x80, 0x3 | kWsTabStop, 0, true},
+    {"STATE3", 0x80, 0x5, kWsTabStop, true},
+    {"AUTO3STATE", 0x80, 0x6, kWsTabStop, true},
+    {"RADIOBUTTON", 0x80, 0x4, kWsTabStop, true},
+    {"AUTORADIOBUTTON", 0x80, 0x9, kWsTabStop, true},
+    {"GROUPBOX", 0x80, 0x7, 0, true},
+    {"EDITTEXT", 0x81, kWsBorder | kWsTabStop, 0, false},
+    {"COMBOBOX", 0x85, 0x0, 0x1 | kWsTabStop, false},  // CBS_SIMPLE only when no style is given
+    {"LISTBOX", 0x83, 0x1 | kWsBorder, 0, false},
+    {"SCROLLBAR", 0x84, 0x0, 0, false},
 };
 
 uint16_t predefinedClassAtom(const std::string& name) {
@@ -526,9 +537,9 @@ private:
             c.cx = coordinate(), expect(",");
             c.cy = coordinate();
         };
-        auto tail = [&](uint32_t base) {
-            c.style = base;
-            if (acceptComma()) c.style = style(base);
+        auto tail = [&](uint32_t kept, uint32_t unlessGiven) {
+            c.style = kept | unlessGiven;
+            if (acceptComma()) c.style = style(kept);
             if (acceptComma()) c.exStyle = static_cast<uint32_t>(expr());
             if (extended && acceptComma()) c.helpId = static_cast<uint32_t>(expr());
         };
@@ -557,9 +568,11 @@ private:
             expect(",");
             c.id = static_cast<uint32_t>(expr());
             expect(",");
+            if (!c.text.text.empty()) c.text.text = upper(c.text.text);  // an icon's resource name
             c.className.id = 0x82;
             positionAndSize(true);
-            tail(kWsChild | kWsVisible | 0x3);  // SS_ICON
+            c.cx = c.cy = 0;  // the icon sizes the control
+            tail(kWsChild | kWsVisible | 0x3, 0);  // SS_ICON
             return c;
         }
         for (const ControlKind& kind : kControlKinds) {
@@ -572,7 +585,7 @@ private:
             expect(",");
             c.className.id = kind.classAtom;
             positionAndSize(false);
-            tail(kWsChild | kWsVisible | kind.style);
+            tail(kWsChild | kWsVisible | kind.kept, kind.unlessGiven);
             return c;
         }
         fail("unknown control statement " + word);

@@ -139,7 +139,7 @@ TEST_F(RcCompilerTest, DialogExCarriesHelpIdsWeightAndDwordIds) {
     w16(want, 0), w16(want, 0), wtext(want, "");
     w16(want, 9), w16(want, 700), want.push_back(1), want.push_back(0), wtext(want, "Tahoma");
     while (want.size() % 4) want.push_back(0);
-    w32(want, 99), w32(want, 0), w32(want, 0x50020000);
+    w32(want, 99), w32(want, 0), w32(want, 0x50000000);  // a given style, even 0, replaces WS_GROUP
     for (int v : {5, 6, 7, 8}) w16(want, v);
     w32(want, 70000), w16(want, 0xffff), w16(want, 0x82), wtext(want, "Hi"), w16(want, 0);
     EXPECT_EQ(data, want);
