@@ -1,11 +1,14 @@
 // The COMBOBOX class: a selection field (an edit for CBS_DROPDOWN, a plain field for
-// CBS_DROPDOWNLIST) with a button that drops a list above every other window.
+// CBS_DROPDOWNLIST) with a button that drops a list above every other window; with
+// WS_VSCROLL the list shows a scroll bar when its items do not fit.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "user/control_support.h"
 #include "user/item_list.h"
+#include "user/scroll_geometry.h"
 
 namespace plat::user::controls {
 
@@ -27,6 +30,8 @@ struct ComboState {
     bool buttonDown = false;
     int dropHeight = 100;  // the height the template asked for, field included
     HFONT font = nullptr;
+    ScrollPart scrollPressed = ScrollPart::None;  // the part of the list's bar held down
+    int grabOffset = 0;                           // where the thumb was taken, from its top
 };
 
 StateMap<ComboState>& states() {
@@ -71,6 +76,48 @@ void showSelectionText(HWND hwnd, ComboState& s) {
 
 void closeUp(HWND hwnd, ComboState& s, bool accept);
 
+// The dropped list's rows, its bar and the area its items take.
+int listRows(HWND hwnd, ComboState& s) {
+    RECT rc;
+    GetClientRect(s.dropDown, &rc);
+    return std::max(1, static_cast<int>(rc.bottom / itemHeight(hwnd, s)));
+}
+
+bool listHasBar(HWND hwnd, ComboState& s) {
+    if (!(styleOf(hwnd) & WS_VSCROLL)) return false;
+    return (styleOf(hwnd) & CBS_DISABLENOSCROLL) || s.list.count() > listRows(hwnd, s);
+}
+
+RECT listItemsArea(HWND hwnd, ComboState& s) {
+    RECT rc;
+    GetClientRect(s.dropDown, &rc);
+    if (listHasBar(hwnd, s)) rc.right -= GetSystemMetrics(SM_CXVSCROLL);
+    return rc;
+}
+
+ScrollValues listBarValues(HWND hwnd, ComboState& s) {
+    ScrollValues v;
+    v.max = std::max(0, s.list.count() - 1);
+    v.page = static_cast<UINT>(listRows(hwnd, s));
+    v.pos = s.list.top;
+    return v;
+}
+
+ScrollLayout listBarLayout(HWND hwnd, ComboState& s) {
+    RECT rc;
+    GetClientRect(s.dropDown, &rc);
+    return scrollLayout(RECT{rc.right - GetSystemMetrics(SM_CXVSCROLL), rc.top, rc.right, rc.bottom}, true,
+                        listBarValues(hwnd, s));
+}
+
+void scrollListTo(HWND hwnd, ComboState& s, int top) {
+    top = std::clamp(top, 0, std::max(0, s.list.count() - listRows(hwnd, s)));
+    if (top == s.list.top) return;
+    s.list.top = top;
+    InvalidateRect(s.dropDown, nullptr, TRUE);
+    if (IsWindowVisible(s.dropDown)) UpdateWindow(s.dropDown);
+}
+
 void dropDown(HWND hwnd, ComboState& s) {
     if (s.dropped || !IsWindowEnabled(hwnd)) return;
     notifyParent(hwnd, CBN_DROPDOWN);
@@ -103,12 +150,13 @@ void dropDown(HWND hwnd, ComboState& s) {
 void closeUp(HWND hwnd, ComboState& s, bool accept) {
     if (!s.dropped) return;
     s.dropped = false;
+    s.scrollPressed = ScrollPart::None;
     if (GetCapture() == s.dropDown) ReleaseCapture();
     ShowWindow(s.dropDown, SW_HIDE);
     if (!accept) s.list.selection = s.selectionWhenDropped;
     notifyParent(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (accept && s.list.selection != s.selectionWhenDropped) {
-        showSelectionText(hwnd, s);
+        if (!s.edit || s.list.valid(s.list.selection)) showSelectionText(hwnd, s);  // keeps typed text
         notifyParent(hwnd, CBN_SELCHANGE);
     }
     notifyParent(hwnd, CBN_CLOSEUP);
@@ -128,6 +176,8 @@ bool comboKey(HWND hwnd, ComboState& s, WPARAM key) {
         return true;
     }
     int delta = key == VK_DOWN ? 1 : key == VK_UP ? -1 : 0;
+    if (s.dropped && (key == VK_NEXT || key == VK_PRIOR))
+        delta = (key == VK_NEXT ? 1 : -1) * std::max(1, listRows(hwnd, s) - 1);  // a page less one row
     if (key == VK_HOME && !hasEdit(hwnd)) delta = -s.list.count();
     if (key == VK_END && !hasEdit(hwnd)) delta = s.list.count();
     if (delta == 0 || s.list.count() == 0) return false;
@@ -136,9 +186,7 @@ bool comboKey(HWND hwnd, ComboState& s, WPARAM key) {
     if (next == s.list.selection) return true;
     s.list.selection = s.list.caret = next;
     if (s.dropped) {
-        RECT cr;
-        GetClientRect(s.dropDown, &cr);
-        s.list.scrollIntoView(next, std::max(1, static_cast<int>(cr.bottom / itemHeight(hwnd, s))));
+        s.list.scrollIntoView(next, listRows(hwnd, s));
         InvalidateRect(s.dropDown, nullptr, TRUE);
         if (IsWindowVisible(s.dropDown)) UpdateWindow(s.dropDown);
         showSelectionText(hwnd, s);
@@ -272,6 +320,14 @@ LRESULT onEditNotification(HWND hwnd, ComboState& s, WPARAM wParam, LPARAM lPara
     if (code == EN_CHANGE) {
         std::string text = windowText(s.edit);
         s.list.selection = s.list.find(-1, text, true);
+        if (s.dropped) {  // the open list shows the first item the text begins
+            int shown = text.empty() ? -1 : s.list.find(-1, text, false);
+            if (shown >= 0) {
+                s.list.caret = shown;
+                s.list.scrollIntoView(shown, listRows(hwnd, s));
+                InvalidateRect(s.dropDown, nullptr, TRUE);
+            }
+        }
         notifyParent(hwnd, CBN_EDITCHANGE);
     } else if (code == EN_UPDATE) {
         notifyParent(hwnd, CBN_EDITUPDATE);
@@ -307,6 +363,19 @@ LRESULT onChar(HWND hwnd, ComboState& s, WPARAM wParam) {
         showSelectionText(hwnd, s);
         if (!s.dropped) notifyParent(hwnd, CBN_SELCHANGE);
     }
+    return 0;
+}
+
+// The wheel scrolls the dropped list, a few rows a notch but never past a page; on the
+// closed field each notch moves the selection as an arrow key does.
+LRESULT onWheel(HWND hwnd, ComboState& s, WPARAM wParam) {
+    const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+    if (s.dropped) {
+        const int step = std::clamp(listRows(hwnd, s) - 1, 1, 3);
+        scrollListTo(hwnd, s, s.list.top - notches * step);
+        return 0;
+    }
+    for (int i = 0; i < std::abs(notches); ++i) comboKey(hwnd, s, notches > 0 ? VK_UP : VK_DOWN);
     return 0;
 }
 
@@ -381,6 +450,9 @@ std::optional<LRESULT> onFieldMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM
         else closeUp(hwnd, s, false);
         return TRUE;
     case CB_GETDROPPEDSTATE: return s.dropped;
+    case CB_GETTOPINDEX: return s.list.top;
+    case CB_GETITEMHEIGHT:  // -1: the selection field (the edit's height), else the list's rows
+        return static_cast<int>(wParam) == -1 ? fieldHeight(hwnd, s) - 6 : itemHeight(hwnd, s);
     case CB_GETDROPPEDCONTROLRECT:
         if (lParam) {
             RECT wr;
@@ -428,6 +500,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam == VK_DOWN || wParam == VK_UP) && comboKey(hwnd, *s, wParam)) return 0;
         break;
     case WM_CHAR: return onChar(hwnd, *s, wParam);
+    case WM_MOUSEWHEEL: return onWheel(hwnd, *s, wParam);
     case WM_ENABLE:
         if (s->edit) EnableWindow(s->edit, wParam != 0);
         redraw(hwnd);
@@ -439,67 +512,96 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+void paintList(HWND list, HWND combo, ComboState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(list, &ps);
+    RECT area = listItemsArea(combo, s);
+    fillSolid(dc, area, GetSysColor(COLOR_WINDOW));
+    HGDIOBJ old = SelectObject(dc, drawingFont(s.font));
+    ItemList shown = s.list;
+    shown.selection = s.list.caret;  // the row under the mouse or the keys
+    paintItemList(dc, area, shown, itemHeight(combo, s), false, true);
+    SelectObject(dc, old);
+    if (listHasBar(combo, s))
+        paintScrollBar(dc, listBarLayout(combo, s), listBarValues(combo, s), s.scrollPressed,
+                       s.list.count() > listRows(combo, s));
+    EndPaint(list, &ps);
+}
+
+// A press on the list's bar scrolls or takes the thumb, and leaves the list open.
+void pressBar(HWND list, HWND combo, ComboState& s, POINT p) {
+    ScrollLayout l = listBarLayout(combo, s);
+    s.scrollPressed = l.partAt(p);
+    const int rows = listRows(combo, s);
+    switch (s.scrollPressed) {
+    case ScrollPart::ArrowBack: scrollListTo(combo, s, s.list.top - 1); break;
+    case ScrollPart::ArrowForward: scrollListTo(combo, s, s.list.top + 1); break;
+    case ScrollPart::PageBack: scrollListTo(combo, s, s.list.top - rows); break;
+    case ScrollPart::PageForward: scrollListTo(combo, s, s.list.top + rows); break;
+    case ScrollPart::Thumb: s.grabOffset = p.y - l.thumb.top; break;
+    default: break;
+    }
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void moveInList(HWND list, HWND combo, ComboState& s, POINT p) {
+    if (s.scrollPressed == ScrollPart::Thumb) {
+        ScrollLayout l = listBarLayout(combo, s);
+        scrollListTo(combo, s, l.positionAt(listBarValues(combo, s), p.y - l.track.top - s.grabOffset));
+        return;
+    }
+    if (s.scrollPressed != ScrollPart::None) return;
+    RECT area = listItemsArea(combo, s);
+    if (!PtInRect(&area, p)) return;
+    int i = s.list.top + p.y / itemHeight(combo, s);
+    if (s.list.valid(i) && i != s.list.caret) {
+        s.list.caret = i;
+        InvalidateRect(list, nullptr, TRUE);
+    }
+}
+
+void buttonInList(HWND list, HWND combo, ComboState& s, UINT msg, POINT p) {
+    RECT rc, area = listItemsArea(combo, s);
+    GetClientRect(list, &rc);
+    if (msg == WM_LBUTTONUP && s.scrollPressed != ScrollPart::None) {
+        s.scrollPressed = ScrollPart::None;
+        InvalidateRect(list, nullptr, TRUE);
+        return;
+    }
+    if (PtInRect(&area, p)) {
+        if (msg == WM_LBUTTONUP) {
+            int i = s.list.top + p.y / itemHeight(combo, s);
+            if (s.list.valid(i)) s.list.selection = i;
+            closeUp(combo, s, true);
+        }
+        return;
+    }
+    if (PtInRect(&rc, p)) {
+        if (msg == WM_LBUTTONDOWN) pressBar(list, combo, s, p);
+        return;
+    }
+    // A press outside the list closes it; on the combo box's own field it is used up.
+    if (msg == WM_LBUTTONDOWN) closeUp(combo, s, false);
+}
+
 // The dropped list: a popup that draws its combo box's items and takes the mouse.
 LRESULT CALLBACK DropDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     ComboState* s = combo ? states().get(combo) : nullptr;
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (msg) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        fillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
-        HGDIOBJ old = SelectObject(dc, drawingFont(s->font));
-        ItemList shown = s->list;
-        shown.selection = s->list.caret;  // the row under the mouse or the keys
-        paintItemList(dc, rc, shown, itemHeight(combo, *s), false, true);
-        SelectObject(dc, old);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (!PtInRect(&rc, p)) return 0;
-        int i = s->list.top + p.y / itemHeight(combo, *s);
-        if (s->list.valid(i) && i != s->list.caret) {
-            s->list.caret = i;
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    }
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: paintList(hwnd, combo, *s); return 0;
+    case WM_MOUSEMOVE: moveInList(hwnd, combo, *s, p); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (PtInRect(&rc, p)) {
-            if (msg == WM_LBUTTONUP) {
-                int i = s->list.top + p.y / itemHeight(combo, *s);
-                if (s->list.valid(i)) s->list.selection = i;
-                closeUp(combo, *s, true);
-            }
-            return 0;
-        }
-        if (msg == WM_LBUTTONDOWN) {
-            // A press outside the list closes it; on the combo box's own field it is used up.
-            closeUp(combo, *s, false);
-        }
-        return 0;
-    }
+    case WM_LBUTTONUP: buttonInList(hwnd, combo, *s, msg, p); return 0;
     case WM_CAPTURECHANGED:
         if (s->dropped && reinterpret_cast<HWND>(lParam) != hwnd) closeUp(combo, *s, false);
         return 0;
-    case WM_KEYDOWN:
-        comboKey(combo, *s, wParam);
-        return 0;
+    case WM_KEYDOWN: comboKey(combo, *s, wParam); return 0;
+    case WM_MOUSEWHEEL: return onWheel(combo, *s, wParam);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -366,6 +366,161 @@ TEST_F(Controls, ComboBoxEditedTextThatIsNoEntrySelectsNothing) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_EDITCHANGE), codes.end());
 }
 
+// Typing while the list is open shows the first item the text begins, and Enter closes
+// the list keeping what was typed: an entry's name selects it, other text selects nothing.
+TEST_F(Controls, ComboBoxTextTypedWhileTheListIsOpenIsKept) {
+    struct Case {
+        const char* typed;
+        int shown;      // the row the list scrolls to once typed
+        int selection;      // after Enter
+        const char* field;  // after Enter: the entry's own text, or what was typed
+    } cases[] = {{"item6", 6, 6, "item6"}, {"ITEM7", 7, 7, "item7"}, {"item", 0, CB_ERR, "item"},
+                 {"pink", 0, CB_ERR, "pink"}};
+    int id = 70;
+    for (const Case& c : cases) {
+        HWND combo = make("COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 10, 10, 120, 60, ++id);
+        for (int i = 0; i < 8; ++i) {
+            std::string text = "item" + std::to_string(i);
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        RECT field;
+        GetClientRect(combo, &field);
+        uidriver::click(combo, field.right - 5, field.bottom / 2);
+        HWND list = FindWindowA("ComboLBox", nullptr);
+        ASSERT_NE(list, nullptr);
+        RECT lc;
+        GetClientRect(list, &lc);
+        const int rows = lc.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        ASSERT_LT(rows, 7) << c.typed;
+        uidriver::type(c.typed);
+        EXPECT_EQ(SendMessageA(combo, CB_GETTOPINDEX, 0, 0), std::max(0, c.shown - rows + 1)) << c.typed;
+        uidriver::key(VK_RETURN);
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE) << c.typed;
+        char text[16] = "";
+        GetWindowTextA(combo, text, sizeof text);
+        EXPECT_STREQ(text, c.field) << c.typed;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), c.selection) << c.typed;
+        DestroyWindow(combo);
+    }
+}
+
+// A list whose items do not fit scrolls to every item by the wheel and the keys, and
+// with WS_VSCROLL shows a bar whose arrow reaches the last row; a press on the bar
+// leaves the list open.
+TEST_F(Controls, ComboBoxDroppedListReachesEveryItemByBarWheelAndKeys) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int height;  // the template's height: field and list
+        bool bar;
+    } cases[] = {
+        {"editable drop-down with WS_VSCROLL", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL, 60, true},
+        {"drop-down list with WS_VSCROLL", CBS_DROPDOWNLIST | WS_VSCROLL, 60, true},
+        {"editable drop-down without WS_VSCROLL", CBS_DROPDOWN, 60, false},
+        {"every item fits: no bar", CBS_DROPDOWNLIST | WS_VSCROLL, 400, false},
+    };
+    const int count = 8;
+    int id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND combo = make("COMBOBOX", c.style, 10, 10, 120, c.height, ++id);
+        for (int i = 0; i < count; ++i) {
+            std::string text = "item" + std::to_string(i);
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        RECT field;
+        GetClientRect(combo, &field);
+        auto drop = [&] {
+            uidriver::click(combo, field.right - 5, field.bottom / 2);
+            EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+        };
+        auto top = [&] { return static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0)); };
+        drop();
+        HWND list = FindWindowA("ComboLBox", nullptr);
+        ASSERT_NE(list, nullptr);
+        RECT lr, lc;
+        GetWindowRect(list, &lr);
+        GetClientRect(list, &lc);
+        const int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        const int rows = lc.bottom / row;
+        const int lastTop = std::max(0, count - rows);
+        EXPECT_EQ(rows, c.height > 100 ? count : (c.height - field.bottom) / row);
+
+        // The bar's down arrow, at the list's bottom right corner.
+        POINT arrow = uidriver::toScreen(list, lc.right - 3, lc.bottom - 3);
+        uidriver::clickScreen(arrow);
+        if (c.bar) {
+            EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE) << "a press on the bar keeps the list";
+            EXPECT_EQ(top(), 1);
+            for (int i = 0; i < count; ++i) uidriver::clickScreen(arrow);
+            EXPECT_EQ(top(), lastTop);
+            uidriver::clickScreen(uidriver::toScreen(list, 5, lc.bottom - row / 2));
+            EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), count - 1) << "the last row, reached by the bar";
+        } else {
+            EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), rows - 1) << "the corner is the last row's";
+        }
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+
+        // The wheel, over the dropped list: down to the last row and back up.
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        drop();
+        POINT middle = uidriver::toScreen(list, lc.right / 2, lc.bottom / 2);
+        for (int i = 0; i < count; ++i) {
+            plat::user::injectMouseWheel(-WHEEL_DELTA, middle.x, middle.y);
+            uidriver::pump();
+        }
+        EXPECT_EQ(top(), lastTop) << "wheel down";
+        for (int i = 0; i < count; ++i) {
+            plat::user::injectMouseWheel(WHEEL_DELTA, middle.x, middle.y);
+            uidriver::pump();
+        }
+        EXPECT_EQ(top(), 0) << "wheel up";
+
+        // The keys: Down to the last item, which scrolls into view; Enter takes it.
+        for (int i = 0; i < count; ++i) uidriver::key(VK_DOWN);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), count - 1);
+        EXPECT_EQ(top(), lastTop);
+        uidriver::key(VK_RETURN);
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), count - 1);
+        // On the closed field a notch moves the selection as an arrow key does.
+        plat::user::injectMouseWheel(WHEEL_DELTA, middle.x, middle.y);
+        uidriver::pump();
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), count - 2) << "a notch up on the closed field";
+        DestroyWindow(combo);
+    }
+}
+
+// The bar's thumb, dragged to the bottom of its track, shows the last rows; the list stays open.
+TEST_F(Controls, ComboBoxListThumbDragsToTheLastRows) {
+    HWND combo = make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 200, 80);
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        std::string text = "row" + std::to_string(100 + i);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    RECT field;
+    GetClientRect(combo, &field);
+    uidriver::click(combo, field.right - 5, field.bottom / 2);
+    HWND list = FindWindowA("ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    RECT lc;
+    GetClientRect(list, &lc);
+    const int rows = lc.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    // At the top the thumb lies just below the up arrow.
+    uidriver::press(list, lc.right - bar / 2, bar + 3);
+    uidriver::moveTo(list, lc.right - bar / 2, lc.bottom / 2);
+    uidriver::moveTo(list, lc.right - bar / 2, lc.bottom + 50);
+    uidriver::release(list, lc.right - bar / 2, lc.bottom + 50);
+    EXPECT_EQ(SendMessageA(combo, CB_GETTOPINDEX, 0, 0), count - rows);
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "the bar selects nothing";
+    DestroyWindow(combo);
+}
+
 // ---- scroll bars
 
 TEST_F(Controls, ScrollRangesPositionsAndInfo) {
