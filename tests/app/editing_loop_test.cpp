@@ -15,6 +15,7 @@
 #include "ProcessOptions.h"
 #include "program_session.h"
 #include "resource.h"
+#include "screen_picture.h"
 #include "surface_grid.h"
 #include "user/size_move.h"
 
@@ -372,6 +373,146 @@ TEST_F(EditingLoop, OptionsAreReadAndKeptAndTheAutomaticUpdateDecidesWhenTheMesh
         EXPECT_EQ(meshTexCoords(theApp.meshSlot.deviceMesh), system) << "the drawn copy is current";
         delete[] before;
     }));
+    play(steps);
+}
+
+// A step on the open Options dialog's line colour box and its dropped list (null when
+// not dropped); it waits for the dialog.
+Step onColourBox(const std::string& what, std::function<void(HWND combo, HWND list)> act) {
+    return Step{what, [act](std::string*) {
+                    WindowQuery query;
+                    query.className = "#32770";
+                    query.text = "Options";
+                    HWND dialog = findWindow(query);
+                    if (!dialog) return StepResult::Again;
+                    WindowQuery dropped;
+                    dropped.className = "ComboLBox";
+                    act(GetDlgItem(dialog, IDC_LINE_COLOUR), findWindow(dropped));
+                    return StepResult::Done;
+                }};
+}
+
+int comboTop(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0)); }
+int comboSelection(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+bool comboDropped(HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+std::string comboText(HWND combo) {
+    char text[64] = "";
+    GetWindowTextA(combo, text, sizeof text);
+    return text;
+}
+// The field's drop button, at the right end of the box.
+POINT dropButton(HWND combo) {
+    RECT r;
+    GetClientRect(combo, &r);
+    return POINT{r.right - 6, r.bottom / 2};
+}
+
+// The pane's pixels in the colour of green edges.
+int greenInPane() {
+    RECT client;
+    GetClientRect(pane(), &client);
+    int green = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) green += testsupport::clientPixel(pane(), x, y) == 0x00FF00u;
+    return green;
+}
+
+// "Line Color:" drops a list of two rows with a scroll bar; the bar, the wheel and the
+// keys each reach "Blue", the last of the four; a colour typed into the field is taken
+// when it names an entry, and a name that is none gives no colour.
+TEST_F(EditingLoop, TheLineColourListReachesEveryColourAndTakesATypedName) {
+    std::vector<Step> steps = openTexturedGrid();
+    append(steps, menu("Options/Options..."));
+    steps.push_back(onColourBox("drop the list", [](HWND combo, HWND) { click(combo, dropButton(combo)); }));
+    steps.push_back(shot("colour-list-dropped.png"));
+    steps.push_back(onColourBox("two rows and a bar", [](HWND combo, HWND list) {
+        ASSERT_NE(list, nullptr);
+        RECT lc;
+        GetClientRect(list, &lc);
+        EXPECT_EQ(lc.bottom / SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0), 2) << "the box's 30 units hold two rows";
+        EXPECT_EQ(comboTop(combo), 0);
+        const char* shots = getenv("MURRELIN_TEST_SHOTS");
+        if (shots) {
+            RECT area;
+            GetWindowRect(GetParent(combo), &area);
+            gallery::savePicture(std::string(shots) + "/colour-list.png", area, {GetParent(combo), list});
+        }
+        // The bar's down arrow, twice: the list stays open and ends at its last rows.
+        click(list, POINT{lc.right - 3, lc.bottom - 3});
+    }));
+    steps.push_back(onColourBox("the arrow again", [](HWND, HWND list) {
+        RECT lc;
+        GetClientRect(list, &lc);
+        click(list, POINT{lc.right - 3, lc.bottom - 3});
+    }));
+    steps.push_back(onColourBox("the bar reached the end", [](HWND combo, HWND list) {
+        EXPECT_TRUE(comboDropped(combo));
+        EXPECT_EQ(comboTop(combo), 2);
+        RECT lc;
+        GetClientRect(list, &lc);
+        click(list, POINT{5, lc.bottom - 4});  // the last row
+    }));
+    steps.push_back(onColourBox("Blue by the bar", [](HWND combo, HWND) {
+        EXPECT_FALSE(comboDropped(combo));
+        EXPECT_EQ(comboSelection(combo), 3);
+        EXPECT_EQ(comboText(combo), "Blue");
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        click(combo, dropButton(combo));
+    }));
+    steps.push_back(onColourBox("the wheel down", [](HWND combo, HWND list) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(comboTop(combo), 0);
+        scroll(list, POINT{10, 10}, -3);
+    }));
+    steps.push_back(onColourBox("the wheel up", [](HWND combo, HWND list) {
+        EXPECT_EQ(comboTop(combo), 2) << "the wheel shows the last rows";
+        scroll(list, POINT{10, 10}, 3);
+    }));
+    steps.push_back(onColourBox("the keys down", [](HWND combo, HWND) {
+        EXPECT_EQ(comboTop(combo), 0);
+        for (int i = 0; i < 3; ++i) pressKey(VK_DOWN);
+    }));
+    steps.push_back(onColourBox("Blue by the keys", [](HWND combo, HWND) {
+        EXPECT_TRUE(comboDropped(combo));
+        EXPECT_EQ(comboSelection(combo), 3);
+        EXPECT_EQ(comboTop(combo), 2);
+        pressKey(VK_RETURN);
+    }));
+    steps.push_back(onColourBox("typed over the chosen colour", [](HWND combo, HWND) {
+        EXPECT_FALSE(comboDropped(combo)) << "Enter closed the list and left the dialog open";
+        EXPECT_EQ(comboText(combo), "Blue");
+        typeText("Green");
+    }));
+    steps.push_back(onColourBox("the field took the name", [](HWND combo, HWND) {
+        EXPECT_EQ(comboText(combo), "Green");
+        EXPECT_EQ(comboSelection(combo), 2) << "a typed entry's name selects it";
+    }));
+    append(steps, scenario("answer-dialog \"Options\" \"OK\"\nwait-idle\n"));
+    steps.push_back(at("green edges", [] {
+        EXPECT_EQ(lineColourIndex, 2);
+        EXPECT_GT(greenInPane(), 0) << "the pane draws the edges green";
+    }));
+    append(steps, menu("Options/Options..."));
+    steps.push_back(onColourBox("focus the field", [](HWND combo, HWND) {
+        EXPECT_EQ(comboText(combo), "Green");
+        click(combo, dropButton(combo));
+    }));
+    steps.push_back(onColourBox("close it", [](HWND, HWND) { pressKey(VK_ESCAPE); }));
+    steps.push_back(onColourBox("type a name that is no entry", [](HWND combo, HWND) {
+        EXPECT_FALSE(comboDropped(combo));
+        typeText("Purple");
+    }));
+    steps.push_back(onColourBox("no entry", [](HWND combo, HWND) {
+        EXPECT_EQ(comboText(combo), "Purple");
+        EXPECT_EQ(comboSelection(combo), CB_ERR);
+    }));
+    append(steps, scenario("answer-dialog \"Options\" \"OK\"\nwait-idle\n"));
+    steps.push_back(at("no colour", [] {
+        EXPECT_EQ(lineColourIndex, -1);
+        EXPECT_EQ(paneEdgeCount(), kGridEdges) << "the pane still draws its edges";
+        EXPECT_EQ(testsupport::clientPixel(pane(), 20, 60), kImageColour);
+    }));
+    steps.push_back(shot("colour-typed.png"));
     play(steps);
 }
 
