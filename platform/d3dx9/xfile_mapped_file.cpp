@@ -10,6 +10,8 @@
 #include <csignal>
 #include <new>
 
+#include "kernel/plain_file.h"
+
 namespace xfile {
 
 namespace {
@@ -77,11 +79,10 @@ void MappedFile::close() {
 
 bool MappedFile::open(const char* hostPath) {
     close();
-    // O_NONBLOCK: a FIFO would hold the open until a writer came; it is refused below.
-    int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = plat::kernel::openPlainFile(hostPath, O_RDONLY);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    bool ok = fstat(fd, &st) == 0 && st.st_size > 0;
     if (ok) {
         size_t size = size_t(st.st_size);
         // Populated up front: one call fills the page tables instead of a fault per page.
@@ -105,14 +106,7 @@ bool MappedFile::open(const char* hostPath) {
 bool MappedFile::readWhole(int fd, size_t size) {
     read_.reset(new (std::nothrow) uint8_t[size]);
     if (!read_) return false;
-    size_t got = 0;
-    while (got < size) {
-        ssize_t n = ::read(fd, read_.get() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    if (got != size) {
+    if (!plat::kernel::readAll(fd, read_.get(), size)) {
         read_.reset();
         return false;
     }

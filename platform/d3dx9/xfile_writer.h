@@ -13,9 +13,9 @@ namespace xfile {
 // decimal that rounds back; binary: the bits, or the exact double in 64-bit files).
 Status writeGeometry(const Geometry& g, Encoding encoding, bool doubleFloats, std::vector<uint8_t>& out);
 
-// Writes bytes to a temporary file in the target's folder and renames it over the
-// target only once everything is written; a failure leaves the target untouched.
-// errorNumber, when given, receives the errno of a failure.
+// Saves the bytes as every file is saved (kernel/file_replacement.h): through a file
+// beside the target, flushed and renamed over it only once everything is written; a
+// failure leaves the target untouched. errorNumber, when given, receives the errno of a failure.
 Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int* errorNumber = nullptr);
 
 }  // namespace xfile

@@ -15,8 +15,10 @@
 #include "core/handles.h"
 #include "io.h"
 #include "kernel/error.h"
+#include "kernel/file_replacement.h"
 #include "kernel/kernel_objects.h"
 #include "kernel/path.h"
+#include "kernel/plain_file.h"
 
 using namespace plat;
 using namespace plat::kernel;
@@ -76,7 +78,8 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
     if (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) flags |= O_NOFOLLOW;
     struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) {
+    // Nor is a read-only file opened for writing, whoever asks.
+    if (existed && (S_ISDIR(st.st_mode) || (write && S_ISREG(st.st_mode) && !callerMayWrite(path, st)))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
@@ -88,9 +91,9 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
     case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
-    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; what was opened is
-    // looked at before anything is read from it.
-    int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    // Only regular files are read: a folder, FIFO, device or socket is refused (EACCES).
+    // Without O_NONBLOCK, opening a FIFO to write waits for a reader for ever.
+    int fd = read ? openPlainFile(path.c_str(), flags, 0666) : open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         // A link refused by O_NOFOLLOW, a socket, or a FIFO that has no reader to write to.
         DWORD error = errno == ELOOP || errno == ENXIO ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
@@ -101,12 +104,6 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
             if (!folder.empty() && stat(folder.c_str(), &fs) != 0) error = ERROR_PATH_NOT_FOUND;
         }
         SetLastError(error);
-        return INVALID_HANDLE_VALUE;
-    }
-    // Only regular files are read: a folder, FIFO, device or socket is refused.
-    if (read && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -122,14 +119,9 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD readCount
     if (readCount) *readCount = 0;
     KernelObject* o = fileOf(file);
     if (!o || (!buffer && toRead)) return FALSE;
-    DWORD total = 0;
-    while (total < toRead) {
-        ssize_t n = read(o->fd, static_cast<char*>(buffer) + total, toRead - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(errno);
-        if (n == 0) break;
-        total += static_cast<DWORD>(n);
-    }
+    int error = 0;
+    const DWORD total = static_cast<DWORD>(readUpTo(o->fd, buffer, toRead, &error));
+    if (error) return fail(error);
     if (readCount) *readCount = total;
     return TRUE;
 }
@@ -138,13 +130,9 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
     if (written) *written = 0;
     KernelObject* o = fileOf(file);
     if (!o || (!buffer && toWrite)) return FALSE;
-    DWORD total = 0;
-    while (total < toWrite) {
-        ssize_t n = write(o->fd, static_cast<const char*>(buffer) + total, toWrite - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-        total += static_cast<DWORD>(n);
-    }
+    int error = 0;
+    const DWORD total = static_cast<DWORD>(writeUpTo(o->fd, buffer, toWrite, &error));
+    if (error) return fail(error);
     if (written) *written = total;
     return TRUE;
 }
@@ -176,7 +164,7 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
     if (fstat(o->fd, &st) != 0) return fail(errno);
     *information = BY_HANDLE_FILE_INFORMATION{};
     information->dwFileAttributes = S_ISDIR(st.st_mode)          ? FILE_ATTRIBUTE_DIRECTORY
-                                    : (st.st_mode & S_IWUSR) != 0 ? FILE_ATTRIBUTE_NORMAL
+                                    : callerMayWrite(o->path, st) ? FILE_ATTRIBUTE_NORMAL
                                                                   : FILE_ATTRIBUTE_READONLY;
     const uint64_t size = static_cast<uint64_t>(st.st_size), index = static_cast<uint64_t>(st.st_ino);
     information->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
@@ -212,7 +200,26 @@ BOOL WINAPI SetEndOfFile(HANDLE file) {
 
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
     KernelObject* o = fileOf(file);
-    return o && fsync(o->fd) == 0;
+    if (!o) return FALSE;
+    return fsync(o->fd) == 0 ? TRUE : fail(errno);
+}
+
+// The file's path with every symbolic link on the way resolved: a host path.
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR buffer, DWORD size, DWORD) {
+    KernelObject* o = fileOf(file);
+    if (!o) return 0;
+    char link[64], target[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", o->fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0 || target[0] != '/') {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    const DWORD length = static_cast<DWORD>(n);
+    if (!buffer || size <= length) return length + 1;
+    memcpy(buffer, target, length);
+    buffer[length] = '\0';
+    return length;
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
@@ -233,7 +240,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR name) {
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-    return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    return callerMayWrite(hostPath(name), st) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR name) { return name && unlink(hostPath(name).c_str()) == 0 ? TRUE : fail(errno); }
@@ -261,23 +268,23 @@ BOOL WINAPI CopyFileA(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
     return ok ? TRUE : fail(ENOSPC);
 }
 
-BOOL WINAPI MoveFileA(LPCSTR existing, LPCSTR newName) {
+BOOL WINAPI MoveFileA(LPCSTR existing, LPCSTR newName) { return MoveFileExA(existing, newName, 0); }
+
+// With MOVEFILE_WRITE_THROUGH the move is on the disk when the call returns.
+BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
     if (!existing || !newName) return fail(EINVAL);
-    std::string target = hostPath(newName);
-    if (access(target.c_str(), F_OK) == 0) return fail(EEXIST);
-    return rename(hostPath(existing).c_str(), target.c_str()) == 0 ? TRUE : fail(errno);
+    const int error = moveFile(hostPath(existing), hostPath(newName), (flags & MOVEFILE_REPLACE_EXISTING) != 0,
+                               (flags & MOVEFILE_WRITE_THROUGH) != 0);
+    return error == 0 ? TRUE : fail(error);
 }
 
-// The replacement takes the replaced file's name and its permission bits; the replaced file
-// must be a file that exists. No backup is made.
+// The replacement takes the replaced file's name and its permission bits, on the disk when
+// the call returns; the replaced file must be a file that exists and that the caller may
+// write. No backup is made.
 BOOL WINAPI ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD, LPVOID, LPVOID) {
     if (!replaced || !replacement || backup) return fail(EINVAL);
-    std::string target = hostPath(replaced), source = hostPath(replacement);
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0) return fail(errno);
-    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-    if (chmod(source.c_str(), st.st_mode & 07777) != 0) return fail(errno);
-    return rename(source.c_str(), target.c_str()) == 0 ? TRUE : fail(errno);
+    const int error = replaceFile(hostPath(replaced), hostPath(replacement));
+    return error == 0 ? TRUE : fail(error);
 }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
