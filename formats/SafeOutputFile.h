@@ -1,11 +1,12 @@
-// An output file that replaces its target only once everything was written:
-// the bytes go to a file of a new, unique name in the target's folder, which a
-// successful close renames over the target, keeping the target's permissions.
-// A failed or abandoned write leaves the old file as it was; a folder of the
-// target's name is never written to nor removed.
+// An output file that replaces its target only once everything was written, as the
+// platform's programs save: the bytes go to a file of a new, unique name beside the
+// target, are flushed to the disk, and a successful close renames that file over the
+// target, which keeps its permissions. The target is the file a link of the given
+// name leads to, the link stays; a read-only target is refused at open. A failed or
+// abandoned write leaves the old file as it was; a folder of the target's name is
+// never written to nor removed.
 #pragma once
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 class SafeOutputFile {
@@ -15,8 +16,10 @@ public:
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();
 
+    // False (GetLastError says why) when the target is a folder or may not be
+    // written, or no file can be made beside it.
     bool open(const char* path);
-    bool isOpen() const { return stream_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
     // False (and the file marked failed) when not every byte could be written.
     bool write(const void* bytes, size_t size);
     // Drops what was written; the close that follows keeps the old file.
@@ -27,7 +30,7 @@ public:
     bool close();
 
 private:
-    std::FILE* stream_ = nullptr;
+    void* file_ = nullptr;  // the handle of the new file while it is written
     std::string target_;
     std::string temporary_;
     bool failed_ = false;

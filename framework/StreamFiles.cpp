@@ -47,9 +47,3 @@ std::FILE* OpenLogForAppending(const char* name) {
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     return StreamOf(file, true, _O_WRONLY | _O_APPEND | _O_TEXT, "a");
 }
-
-std::FILE* CreateNewFileForWriting(const char* path) {
-    if (!path) return nullptr;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return StreamOf(file, true, _O_WRONLY | _O_BINARY, "wb");
-}

@@ -9,6 +9,3 @@ std::FILE* OpenFileForReading(const char* path);
 // A text stream appending to the plain file `name`, made when missing; null when the
 // name is a symbolic link (which is not followed) or anything but a plain file.
 std::FILE* OpenLogForAppending(const char* name);
-// A binary stream writing the file `path`, made here and now: null when anything of that
-// name is there already (GetLastError then gives ERROR_FILE_EXISTS).
-std::FILE* CreateNewFileForWriting(const char* path);
