@@ -117,8 +117,10 @@ bool CMyD3DApplication::SaveMeshAsCommand() {
 }
 
 bool CMyD3DApplication::SaveMeshUnderChosenName() {
+    char folder[sizeof(initialDirectory)];
+    CopyStringChars(folder, initialDirectory, sizeof(folder));
     for (;;) {
-        MeshFileDialog dialog(meshFileName, sizeof(meshFileName), initialDirectory, "Save Mesh File",
+        MeshFileDialog dialog(meshFileName, sizeof(meshFileName), folder, "Save Mesh File",
                               OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
         if (!GetSaveFileNameA(&dialog.ofn)) {
             MeshFileDialog::reportEnd();
@@ -140,8 +142,11 @@ bool CMyD3DApplication::SaveMeshUnderChosenName() {
             ShowErrorBox("Error: Could not save file");
             return false;
         }
-        // Any other ending would write nothing: say so and ask again.
+        // Any other ending would write nothing: say so and ask again where the user
+        // was, with the name given in the field.
         MessageBoxA(frameWindow, kSaveFormatsText, "Save Mesh File", MB_OK | MB_ICONEXCLAMATION);
+        CopyStringChars(folder, meshFileName, sizeof(folder));
+        CutToFolder(folder);
     }
 }
 
