@@ -7,7 +7,8 @@
 
 bool CMyD3DApplication::MayDropEdits() {
     if (!unsavedEdits.pending(PanePoints())) return true;
-    HeldCommands::Operation asking(heldCommands);
+    // Asked inside the operation of the command or close that asks, so what
+    // arrives while the question is up waits for it.
     char question[sizeof(meshFileName) + 32];
     std::snprintf(question, sizeof(question), "Save changes to %s?", TitleOfPath(meshFileName));
     switch (MessageBoxA(frameWindow, question, "Murrelin", MB_YESNOCANCEL | MB_ICONQUESTION)) {

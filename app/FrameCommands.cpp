@@ -58,12 +58,19 @@ bool IsFolder(const char* path) {
 
 }  // namespace
 
+// The mesh dialogs have no owner and only wait for a name: the pane stays
+// editable meanwhile, while commands, closes and size changes wait.
+bool CMyD3DApplication::ChooseMeshFile(OPENFILENAMEA& ofn, bool save) {
+    const InputGate::Operation choosing(inputGate, InputGate::Kind::Choice);
+    return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE;
+}
+
 void CMyD3DApplication::OpenMeshFileCommand() {
     if (!MayDropEdits()) return;
     char chosen[sizeof(meshFileName)];
     CopyStringChars(chosen, meshFileName, sizeof(chosen));
     MeshFileDialog dialog(chosen, sizeof(chosen), initialDirectory, "Open Mesh File", OFN_FILEMUSTEXIST);
-    if (!GetOpenFileNameA(&dialog.ofn)) {
+    if (!ChooseMeshFile(dialog.ofn, false)) {
         MeshFileDialog::reportEnd();
         return;
     }
@@ -122,7 +129,7 @@ bool CMyD3DApplication::SaveMeshUnderChosenName() {
     for (;;) {
         MeshFileDialog dialog(meshFileName, sizeof(meshFileName), folder, "Save Mesh File",
                               OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
-        if (!GetSaveFileNameA(&dialog.ofn)) {
+        if (!ChooseMeshFile(dialog.ofn, true)) {
             MeshFileDialog::reportEnd();
             return false;
         }
@@ -164,7 +171,7 @@ void CMyD3DApplication::MapTextureCoordinatesCommand(HWND frame) {
     }
     RepaintImagePane();
     HWND pane = imageGroup ? imageGroup->getActiveHwnd() : nullptr;
-    if (pane) SendMessageA(pane, WM_COMMAND, IDM_UPDATEMESH, 0);
+    if (pane) inputGate.send(pane, WM_COMMAND, IDM_UPDATEMESH, 0);
 }
 
 void CMyD3DApplication::OptionsCommand(HWND frame) {
@@ -253,7 +260,6 @@ void CMyD3DApplication::HandleFrameCommand(HWND frame, int id) {
 LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProcMain");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
-    if (heldCommands.hold(hWnd, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CONTEXTMENU:
             return 0;
@@ -262,12 +268,10 @@ LRESULT CMyD3DApplication::MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, L
             if (wParam == VK_SHIFT) shiftKeyDown = message == WM_KEYDOWN ? 1 : 0;
             if (wParam == VK_CONTROL) controlKeyDown = message == WM_KEYDOWN ? 1 : 0;
             break;
-        case WM_COMMAND: {
-            HeldCommands::Operation command(heldCommands);
+        case WM_COMMAND:
             if (LOWORD(wParam) == IDM_EXIT && !MayDropEdits()) return 0;
             HandleFrameCommand(hWnd, LOWORD(wParam));
             break;
-        }
         case WM_SYSCOMMAND:
             // The close button and Alt+F4.
             if ((wParam & 0xFFF0) == SC_CLOSE && !MayDropEdits()) return 0;

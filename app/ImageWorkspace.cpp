@@ -17,6 +17,7 @@ ImageGroup* CreateWorkspace(HWND frame, HINSTANCE instance) {
     group->setMaxImages(1000);
     group->setActiveWindowFlag(true);
     group->setMeshRefresh(RefreshTheMesh);
+    group->setInputGate(&theApp.inputGate);
     return group;
 }
 

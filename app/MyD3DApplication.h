@@ -2,6 +2,7 @@
 // and texture-mapping application.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 #include <d3d9.h>
 #include <d3dx9.h>
 
@@ -9,7 +10,6 @@
 #include <unordered_map>
 
 #include "D3DApplication.h"
-#include "HeldCommands.h"
 #include "MeshOpenResult.h"
 #include "MeshSlot.h"
 #include "MeshSnapshot.h"
@@ -131,8 +131,6 @@ public:
     bool replacingWith3dsRecord = false;
     // Moved, turned, scaled or mapped points not yet saved.
     UnsavedEdits unsavedEdits;
-    // Commands and closes waiting for the command, question or load under way.
-    HeldCommands heldCommands;
     // The mesh's texture coordinates are as a .x file stores them, one tile
     // above its points, from a .x load or save until points are written into it.
     bool meshCoordsAsXFile;
@@ -147,6 +145,8 @@ private:
                            DWORD stripRecords, DWORD attributes, const D3DMATERIAL9* attributeMaterials,
                            IDirect3DTexture9* const* attributeTextures);
     void OpenMeshFileCommand();
+    // Shows a mesh file dialog; true when it chose a file.
+    bool ChooseMeshFile(OPENFILENAMEA& ofn, bool save);
     // True when the mesh was saved.
     bool SaveMeshAsCommand();
     // Asks for a name until one with a mesh ending is given or the dialog is

@@ -34,7 +34,7 @@ HRESULT CMyD3DApplication::InitOnce() {
 
 HRESULT CMyD3DApplication::CreateDeviceResources() {
     // A load shows boxes of its own: what arrives meanwhile waits for it.
-    HeldCommands::Operation load(heldCommands);
+    const InputGate::Operation load(inputGate);
     if (font) font->CreateDeviceResources(device);
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* loadedAdjacency = nullptr;

@@ -60,11 +60,9 @@ LRESULT CMyD3DApplication::MsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in CMyD3DApplication::MsgProc");
     trackball.HandleMouse(hWnd, message, wParam, lParam);
     if (message == WM_CONTEXTMENU) return 0;
-    if (heldCommands.hold(hWnd, message, wParam, lParam)) return 0;
     if (message == WM_COMMAND) {
         // Esc and Alt+X reach the view.
         if (LOWORD(wParam) == IDM_EXIT && !MayDropEdits()) return 0;
-        HeldCommands::Operation command(heldCommands);
         HandleDisplayCommand(LOWORD(wParam));
     }
     return CD3DApplication::MsgProc(hWnd, message, wParam, lParam);

@@ -64,6 +64,8 @@ const char* ErrorText(HRESULT value) {
 
 HRESULT CD3DApplication::ReportError(HRESULT value, ErrorReportKind kind) {
     if (fatalErrorShown) return value;
+    // The box has no owner: what arrives while it is up waits for it.
+    const InputGate::Operation box(inputGate);
 
     char text[512];
     strncpy(text, ErrorText(value), sizeof(text) - 1);
@@ -74,7 +76,8 @@ HRESULT CD3DApplication::ReportError(HRESULT value, ErrorReportKind kind) {
         fatalErrorShown = true;
         strncat(text, kExitEnding, sizeof(text) - strlen(text) - 1);
         MessageBoxA(nullptr, text, windowTitle, MB_ICONERROR | MB_OK);
-        if (d3dWindow != nullptr) SendMessageA(d3dWindow, WM_CLOSE, 0, 0);
+        // Closed now, before the code that follows the report runs on.
+        if (d3dWindow != nullptr) inputGate.send(d3dWindow, WM_CLOSE, 0, 0);
     } else {
         if (kind == ErrorReportKind::SwitchToReference)
             strncat(text, kReferenceEnding, sizeof(text) - strlen(text) - 1);

@@ -59,6 +59,7 @@ HRESULT CD3DApplication::RenderFrame() {
                                                     &deviceSettings.windowedDisplayMode);
                     presentParams.BackBufferFormat = deviceSettings.windowedDisplayMode.Format;
                 }
+                const InputGate::Operation reset(inputGate);
                 return ResetDevice();
             }
             return level;

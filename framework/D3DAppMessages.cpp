@@ -81,6 +81,11 @@ LRESULT CD3DApplication::HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM 
         break;
     case WM_SYSCOMMAND:
         if (!windowed && IsSwallowedFullscreenSysCommand(wParam)) return 1;
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            // The close this turns into is part of it.
+            const InputGate::OwnMessage close(inputGate, hWnd, WM_CLOSE, 0, 0);
+            return DefWindowProcA(hWnd, message, wParam, lParam);
+        }
         break;
     case WM_COMMAND:
         if (OnFrameworkCommand(hWnd, LOWORD(wParam))) return 0;
@@ -155,13 +160,15 @@ bool CD3DApplication::OnFrameworkCommand(HWND hWnd, WORD command) {
         singleStep = true;
         return false;
     case IDM_EXIT:
-        SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        inputGate.send(hWnd, WM_CLOSE, 0, 0);
         return true;
     }
     return false;
 }
 
 void CD3DApplication::OnFrameClose(HWND hWnd) {
+    // Nothing that waited runs once the program has ended.
+    inputGate.close();
     ReleaseDevice();
     if (direct3D != nullptr) {
         direct3D->Release();

@@ -100,12 +100,39 @@ CD3DApplication::CD3DApplication() {
 
 CD3DApplication::~CD3DApplication() {}
 
+InputGate::Input FrameworkInput(UINT message, WPARAM wParam, bool frame) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CLOSE:
+        return InputGate::Input::Command;
+    case WM_SIZE:
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        // The person sizes the frame; the view's size follows the frame's
+        // layout and the device operations, which run as they come.
+        return frame ? InputGate::Input::Command : InputGate::Input::Free;
+    case WM_SYSCOMMAND:
+        return (wParam & 0xFFF0) == SC_CLOSE ? InputGate::Input::Command : InputGate::Input::Free;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // Shift and Ctrl as the pane's clicks read them.
+        return InputGate::Input::PaneEdit;
+    }
+    return InputGate::Input::Free;
+}
+
 LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const InputGate::Input input = FrameworkInput(message, wParam, false);
+    if (currentApplication->inputGate.hold(hWnd, message, wParam, lParam, input)) return 0;
+    const InputGate::Handling handling(currentApplication->inputGate, input);
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in WndProc top");
     return currentApplication->MsgProc(hWnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK WndProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const InputGate::Input input = FrameworkInput(message, wParam, true);
+    if (currentApplication->inputGate.hold(hWnd, message, wParam, lParam, input)) return 0;
+    const InputGate::Handling handling(currentApplication->inputGate, input);
     if (message == WM_KEYDOWN && wParam == VK_SHIFT) LogLine("WM_KEYDOWN in WndProcMain top");
     return currentApplication->MsgProcMain(hWnd, message, wParam, lParam);
 }

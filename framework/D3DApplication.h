@@ -8,6 +8,7 @@
 #include "DeviceEnumerator.h"
 #include "DeviceSettings.h"
 #include "ImageWorkspaceHook.h"
+#include "InputGate.h"
 #include "resource.h"
 
 enum class ErrorReportKind { Warning = 0, MustExit = 1, SwitchToReference = 2 };
@@ -96,6 +97,8 @@ public:
     HWND frameWindow;
     ImageGroup* imageGroup;
     ImageWorkspaceHook imageWorkspace;
+    // Decides for every window of the program what runs now and what waits.
+    InputGate inputGate;
     HMENU savedMenu;
     IDirect3D9* direct3D;
     IDirect3DDevice9* device;
@@ -145,6 +148,8 @@ extern CD3DApplication* currentApplication;
 extern HINSTANCE frameworkInstance;
 extern bool fatalErrorShown;
 
+// What a message of the frame or of the view is to the input gate.
+InputGate::Input FrameworkInput(UINT message, WPARAM wParam, bool frame);
 LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK WndProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK AlternateWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

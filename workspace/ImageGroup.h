@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ImageWindow.h"
+#include "InputGate.h"
 #include "Static.h"
 #include "TextField.h"
 
@@ -92,6 +93,10 @@ public:
     void refreshMesh() {
         if (meshRefresh != nullptr) meshRefresh();
     }
+    // The application's gate decides whether the pane's input runs now or
+    // waits for the operation under way; without one it always runs.
+    void setInputGate(InputGate* gate) { inputGate = gate; }
+    InputGate* getInputGate() const { return inputGate; }
 
     HWND parentHwnd;
     char groupNumberText[100];
@@ -124,6 +129,7 @@ public:
     int shownIndex;
     char startGroupName[200];
     void (*meshRefresh)();
+    InputGate* inputGate = nullptr;
 
 private:
     void createButtonBar(HINSTANCE instance);

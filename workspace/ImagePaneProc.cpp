@@ -28,6 +28,23 @@ void setKeyFlag(WPARAM key, BYTE value) {
     if (key == VK_CONTROL) controlKeyDown = value;
 }
 
+// The pane's own input: what edits its points, zoom and scrolling.
+InputGate::Input paneInput(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_COMMAND:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_KEYDOWN:
+        case WM_KEYUP: return InputGate::Input::PaneEdit;
+        default: return InputGate::Input::Free;
+    }
+}
+
+LRESULT handlePaneMessage(ImageGroup* group, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace
 
 LRESULT CALLBACK ImageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -41,6 +58,17 @@ LRESULT CALLBACK ImageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             return DefWindowProcA(hwnd, message, wParam, lParam);
         }
     }
+    InputGate* gate = group->getInputGate();
+    if (!gate) return handlePaneMessage(group, hwnd, message, wParam, lParam);
+    const InputGate::Input input = paneInput(message);
+    if (gate->hold(hwnd, message, wParam, lParam, input)) return 0;
+    const InputGate::Handling handling(*gate, input);
+    return handlePaneMessage(group, hwnd, message, wParam, lParam);
+}
+
+namespace {
+
+LRESULT handlePaneMessage(ImageGroup* group, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: paintImagePane(group); return 0;
         case WM_LBUTTONDOWN:
@@ -64,3 +92,5 @@ LRESULT CALLBACK ImageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
+
+}  // namespace

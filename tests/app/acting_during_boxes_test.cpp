@@ -63,43 +63,38 @@ const char* arrivalName(Arrival a) {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << "load " << c.load << " box " << c.box << " " << arrivalName(c.arrival); }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+// The message the person's act brings to the frame.
+struct Arrived {
+    UINT message;
+    WPARAM command;  // the command, or the system command of a close
+};
+
+Arrived arrivedBy(Arrival a) {
+    switch (a) {
+        case Arrival::CloseButton: return {WM_SYSCOMMAND, SC_CLOSE};
+        case Arrival::OpenX:
+        case Arrival::Open3ds: return {WM_COMMAND, IDM_OPENFILE};
+        case Arrival::OpenBitmap: return {WM_COMMAND, IDM_OPENBITMAP};
+        case Arrival::CloseFile: return {WM_COMMAND, IDM_CLOSEFILE};
+        case Arrival::SaveAs: return {WM_COMMAND, IDM_SAVEAS};
     }
-    return out;
+    return {0, 0};
 }
 
-// Waits, without answering, until the box saying `text` is the one up.
-Step boxUp(const std::string& text) {
-    return Step{"the box \"" + text + "\" is up", [text](std::string* error) {
-                    HWND box = topMessageBox();
-                    if (!box || messageBoxText(box) != text) {
-                        *error = box ? "the box says \"" + messageBoxText(box) + "\"" : "no box";
-                        return StepResult::Again;
-                    }
-                    return StepResult::Done;
-                }};
-}
-
-// A person's click on the frame's close button, found where the frame says it is.
-Step clickCloseButton() {
-    return at("click the frame's close button", [] {
-        std::string why;
-        ASSERT_TRUE(userCanReach(frame(), &why)) << why;
-        RECT r;
-        GetWindowRect(frame(), &r);
-        for (LONG y = r.top; y < r.top + 40; ++y)
-            for (LONG x = r.right - 1; x > r.right - 80; --x) {
-                if (SendMessageA(frame(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) continue;
-                POINT at{x, y};
-                ScreenToClient(frame(), &at);
-                click(frame(), at);
-                return;
-            }
-        FAIL() << "the frame has no close button";
+// While the box is still up, what the person did has not happened: it waits,
+// the only command waiting.
+Step waits(Arrival arrival) {
+    const Arrived expected = arrivedBy(arrival);
+    return at(std::string(arrivalName(arrival)) + " waits", [expected] {
+        std::vector<MSG> commands;
+        for (const MSG& m : theApp.inputGate.waiting())
+            if (m.message == WM_COMMAND || m.message == WM_SYSCOMMAND) commands.push_back(m);
+        ASSERT_EQ(commands.size(), 1u) << "what the person did waits for the load, and no other command does";
+        EXPECT_EQ(commands[0].hwnd, frame());
+        EXPECT_EQ(commands[0].message, expected.message);
+        const WPARAM command =
+            expected.message == WM_SYSCOMMAND ? (commands[0].wParam & 0xFFF0) : LOWORD(commands[0].wParam);
+        EXPECT_EQ(command, expected.command);
     });
 }
 
@@ -136,7 +131,7 @@ protected:
         switch (arrival) {
             case Arrival::CloseButton:
                 // The click raised the frame over the box: the person brings the box back.
-                return {clickCloseButton(), at("the box to the front", [] { SetActiveWindow(topMessageBox()); })};
+                return {clickCaptionButton(HTCLOSE), at("the box to the front", [] { SetActiveWindow(topMessageBox()); })};
             case Arrival::OpenX: return scenario("answer-file " + quoted(path("other.x")) + "\n" + chooser + "\"File/Open File\"\n");
             case Arrival::Open3ds:
                 return scenario("answer-file " + quoted(path("other.3ds")) + "\n" + chooser + "\"File/Open File\"\n");
@@ -203,6 +198,8 @@ TEST_P(ActingDuringBoxes, WhatArrivesWaitsForTheLoadAndThenHappens) {
         append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
     steps.push_back(boxUp(load.boxes[c.box]));
     append(steps, act(c.arrival));
+    steps.push_back(boxUp(load.boxes[c.box]));
+    steps.push_back(waits(c.arrival));
     for (size_t k = c.box; k < load.boxes.size(); ++k)
         append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
     if (c.arrival == Arrival::CloseButton) {
@@ -260,6 +257,117 @@ TEST_F(MappingBox, ACommandArrivingWhileItIsUpWaitsForTheMapping) {
         EXPECT_EQ(saved.texCoords[1], 1.0f);
         EXPECT_EQ(panePoints().size(), 9u);
         EXPECT_TRUE(theModel.objects.empty());
+    }));
+    play(steps);
+}
+
+// The mesh the program opens as it starts names an image that is not there, so
+// the load's boxes come up before the program's loop runs. What a person does
+// then waits for that load too.
+const char kMeshNamingAMissingImage[] = R"(xof 0303txt 0032
+Mesh {
+ 4;
+ -1.0;-1.0;0.0;,
+ 1.0;-1.0;0.0;,
+ -1.0;1.0;0.0;,
+ 1.0;1.0;0.0;;
+ 2;
+ 3;0,2,1;,
+ 3;1,2,3;;
+ MeshMaterialList {
+  1;
+  2;
+  0,
+  0;;
+  Material {
+   1.0;1.0;1.0;1.0;;
+   0.0;
+   0.0;0.0;0.0;;
+   0.0;0.0;0.0;;
+   TextureFilename {
+    "missing.bmp";
+   }
+  }
+ }
+ MeshTextureCoords {
+  4;
+  0.0;0.0;,
+  1.0;0.0;,
+  0.0;1.0;,
+  1.0;1.0;;
+ }
+}
+)";
+
+class ActingDuringTheFirstLoad : public ProgramTest, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(ActingDuringTheFirstLoad, WhatArrivesWaitsForItAndThenHappens) {
+    const Arrival arrival = GetParam();
+    std::ofstream(path("knot.x")) << kMeshNamingAMissingImage;
+    const std::vector<Load> all = loads(folder);
+    const std::vector<std::string>& boxes = all[0].boxes;  // the three boxes of a missing texture
+    std::vector<Step> steps = {boxUp(boxes[0]), at("make the other mesh", [this] {
+                                   writeBitmap(path("other.bmp"), 64, 64, 0x00A000);
+                                   ASSERT_TRUE(writeGridMeshX(path("other.x"), 2, "other.bmp"));
+                               })};
+    if (arrival == Arrival::OpenX)
+        append(steps, scenario("answer-file " + quoted(path("other.x")) + "\nmenu " + kFrame + " \"File/Open File\"\n"));
+    else
+        steps.insert(steps.end(), {clickCaptionButton(HTCLOSE),
+                                   at("the box to the front", [] { SetActiveWindow(topMessageBox()); })});
+    steps.push_back(boxUp(boxes[0]));
+    steps.push_back(waits(arrival));
+    for (const std::string& box : boxes)
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(box) + "\"\n"));
+    if (arrival == Arrival::CloseButton) {
+        playToTheEnd(steps);
+        EXPECT_EQ(frame(), nullptr) << "the close waited for the load, then ended the program";
+        return;
+    }
+    append(steps, scenario("wait-idle\n"));
+    steps.push_back(at("the other mesh is open", [this] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path("other.x"));
+        ASSERT_NE(theApp.meshSlot.systemMesh, nullptr);
+        EXPECT_EQ(theApp.meshSlot.systemMesh->GetNumVertices(), 9u);
+        EXPECT_EQ(panePoints().size(), 9u);
+    }));
+    play(steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ActingDuringTheFirstLoad, ::testing::Values(Arrival::OpenX, Arrival::CloseButton),
+                         [](const ::testing::TestParamInfo<Arrival>& info) { return arrivalName(info.param); });
+
+// Esc with moved points asks "Save changes to NAME?". The question is owned by
+// the frame, so a person cannot reach the menu meanwhile; a command another
+// program posts waits for the answer, and then asks for itself.
+class ActingDuringTheQuestion : public ProgramTest {};
+
+TEST_F(ActingDuringTheQuestion, ACommandArrivingWhileItIsUpWaitsForTheAnswer) {
+    std::vector<Step> steps = {at("make the meshes", [this] {
+        writeBitmap(path("base.bmp"), 32, 32, 0x808080);
+        writeBitmap(path("other.bmp"), 64, 64, 0x00A000);
+        ASSERT_TRUE(writeGridMeshX(path("base.x"), 1, "base.bmp"));
+        ASSERT_TRUE(writeGridMeshX(path("other.x"), 2, "other.bmp"));
+    })};
+    append(steps, openFile(path("base.x")));
+    steps.push_back(dragPoint({16, 40}, {24, 44}));
+    append(steps, scenario("focus [class=\"D3D Window\"]\nkey escape\n"));
+    const std::string question = "Save changes to base.x?";
+    steps.push_back(boxUp(question));
+    append(steps, scenario("answer-file " + quoted(path("other.x")) + "\n"));
+    steps.push_back(at("Open File arrives", [] {
+        std::string why;
+        EXPECT_FALSE(userCanReach(frame(), &why)) << "the menu is out of a person's reach";
+        PostMessageA(frame(), WM_COMMAND, IDM_OPENFILE, 0);
+    }));
+    steps.push_back(boxUp(question));
+    steps.push_back(waits(Arrival::OpenX));
+    // Cancel keeps the program; Open File then asks for itself.
+    append(steps, scenario("answer-box Cancel text=" + quoted(question) + "\nanswer-box No text=" + quoted(question) +
+                           "\nwait-idle\n"));
+    steps.push_back(at("the other mesh is open", [this] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path("other.x"));
+        EXPECT_EQ(panePoints().size(), 9u);
     }));
     play(steps);
 }

@@ -1,5 +1,7 @@
 #include "program_session.h"
 
+#include <commctrl.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -96,6 +98,57 @@ Step clickInDialog(const std::string& caption, int id) {
                     click(GetDlgItem(dialog, id), POINT{4, 4});
                     return StepResult::Done;
                 }};
+}
+
+Step boxUp(const std::string& text) {
+    return Step{"the box \"" + text + "\" is up", [text](std::string* error) {
+                    HWND box = topMessageBox();
+                    if (!box || messageBoxText(box) != text) {
+                        *error = box ? "the box says \"" + messageBoxText(box) + "\"" : "no box";
+                        return StepResult::Again;
+                    }
+                    return StepResult::Done;
+                }};
+}
+
+Step clickCaptionButton(LRESULT hit) {
+    return at("click a button of the frame's caption", [hit] {
+        std::string why;
+        ASSERT_TRUE(userCanReach(frame(), &why)) << why;
+        RECT r;
+        GetWindowRect(frame(), &r);
+        for (LONG y = r.top; y < r.top + 40; ++y)
+            for (LONG x = r.right - 1; x > r.right - 120; --x) {
+                if (SendMessageA(frame(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) != hit) continue;
+                POINT at{x, y};
+                ScreenToClient(frame(), &at);
+                click(frame(), at);
+                return;
+            }
+        FAIL() << "the frame has no caption button " << hit;
+    });
+}
+
+Step clickToolbarButton(int command) {
+    return at("click toolbar button " + std::to_string(command), [command] {
+        HWND toolbar = FindWindowExA(pane(), nullptr, "ToolbarWindow32", nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        const LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, command, 0);
+        RECT r = {};
+        ASSERT_TRUE(SendMessageA(toolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)));
+        std::string why;
+        ASSERT_TRUE(userCanReach(toolbar, &why)) << why;
+        click(toolbar, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    });
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 Step dragPoint(PaneXY from, PaneXY to) {

@@ -33,6 +33,15 @@ std::vector<Step> menu(const std::string& item);
 std::vector<Step> answerBox(const std::string& text, const std::string& button = "OK");
 // A click on a control of a dialog once it is open.
 Step clickInDialog(const std::string& caption, int id);
+// Waits, without answering, until the message box saying `text` is the one up.
+Step boxUp(const std::string& text);
+// A person's click on a button of the frame's caption (HTCLOSE, HTMAXBUTTON),
+// found where the frame says it is.
+Step clickCaptionButton(LRESULT hit);
+// A person's click on a button of the pane's toolbar.
+Step clickToolbarButton(int command);
+// The text as one quoted scenario word of answer-box.
+std::string escaped(const std::string& text);
 
 struct PaneXY {
     float x, y;
