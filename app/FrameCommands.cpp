@@ -67,12 +67,21 @@ bool CMyD3DApplication::ChooseMeshFile(OPENFILENAMEA& ofn, bool save) {
 
 void CMyD3DApplication::OpenMeshFileCommand() {
     if (!MayDropEdits()) return;
+    // The points as the question (or the lack of one) found them.
+    UnsavedEdits asked;
+    asked.markSaved(PanePoints());
     char chosen[sizeof(meshFileName)];
     CopyStringChars(chosen, meshFileName, sizeof(chosen));
     MeshFileDialog dialog(chosen, sizeof(chosen), initialDirectory, "Open Mesh File", OFN_FILEMUSTEXIST);
     if (!ChooseMeshFile(dialog.ofn, false)) {
         MeshFileDialog::reportEnd();
         return;
+    }
+    // The dialog has no owner, so the pane took edits while it was up: those
+    // were asked about by no one.
+    while (asked.pending(PanePoints()) && unsavedEdits.pending(PanePoints())) {
+        if (!MayDropEdits()) return;
+        asked.markSaved(PanePoints());
     }
     const bool model3ds = Is3dsName(dialog.chosenTitle());
 

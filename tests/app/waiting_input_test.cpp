@@ -249,4 +249,68 @@ TEST_F(WaitingInput, AFatalCloseInsideAnOperationIsNotPutOff) {
     EXPECT_EQ(std::string(theApp.meshFileName), path("base.x")) << "nothing ran after the close";
 }
 
+// Points moved while the Open Mesh File dialog is up: that dialog has no owner,
+// so the pane takes edits. Once a file is chosen, "Save changes to NAME?" is
+// asked before the file replaces them.
+struct AnswerCase {
+    const char* answer;
+    const char* meshAfter;
+    bool savedFile;
+};
+
+class EditsDuringTheOpenDialog : public WaitingInput, public ::testing::WithParamInterface<AnswerCase> {};
+
+Step chooseInOpenDialog(const std::string& file) {
+    return Step{"choose " + file + " in Open Mesh File", [file](std::string* error) {
+                    WindowQuery query;
+                    query.className = "#32770";
+                    query.text = "Open Mesh File";
+                    HWND dialog = findWindow(query);
+                    if (!dialog) return StepResult::Again;
+                    SetWindowTextA(GetDlgItem(dialog, 1152), file.c_str());
+                    HWND open = GetDlgItem(dialog, IDOK);
+                    RECT r;
+                    GetClientRect(open, &r);
+                    click(open, POINT{r.right / 2, r.bottom / 2});
+                    return StepResult::Done;
+                }};
+}
+
+TEST_P(EditsDuringTheOpenDialog, TheQuestionIsAskedBeforeTheFileReplacesThem) {
+    const AnswerCase c = GetParam();
+    std::vector<Step> steps = {makeFiles()};
+    append(steps, openFile(path("base.x")));
+    append(steps, scenario(std::string("menu ") + kFrame + " \"File/Open File\"\n"));
+    steps.push_back(Step{"the dialog is up", [](std::string*) {
+                             WindowQuery query;
+                             query.className = "#32770";
+                             query.text = "Open Mesh File";
+                             return findWindow(query) ? StepResult::Done : StepResult::Again;
+                         }});
+    steps.push_back(dragPoint({16, 40}, {12, 36}));
+    steps.push_back(at("the point moved", [] { EXPECT_EQ(panePoints()[0].x, 12.0f); }));
+    steps.push_back(chooseInOpenDialog(path("other.x")));
+    const std::string question = "Save changes to base.x?";
+    steps.push_back(boxUp(question));
+    if (std::string(c.answer) == "Yes") append(steps, scenario("answer-file " + quoted(path("saved.x")) + "\n"));
+    append(steps, scenario("answer-box " + std::string(c.answer) + " text=" + quoted(question) + "\nwait-idle\n"));
+    steps.push_back(at("the answer was followed", [this, c] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path(c.meshAfter));
+        if (std::string(c.meshAfter) == "base.x") {
+            EXPECT_EQ(panePoints()[0].x, 12.0f) << "the edit stays";
+        }
+        if (c.savedFile) {
+            const std::vector<float> coords = texCoordsInFile(path("saved.x"));
+            ASSERT_FALSE(coords.empty());
+            EXPECT_FLOAT_EQ(coords[0], 12.0f / 32.0f) << "the moved point was saved";
+        }
+    }));
+    play(steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EditsDuringTheOpenDialog,
+                         ::testing::Values(AnswerCase{"Cancel", "base.x", false}, AnswerCase{"No", "other.x", false},
+                                           AnswerCase{"Yes", "other.x", true}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.answer; });
+
 }  // namespace
