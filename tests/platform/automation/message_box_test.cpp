@@ -14,7 +14,14 @@ namespace {
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setFailureHandler([](const std::string& why) { ADD_FAILURE() << why; });
+        setFailureHandler([this](const std::string& why) {
+            ADD_FAILURE() << why;
+            // A box nothing answered would keep the test in its loop for good.
+            if (topMessageBox()) {
+                endedStuckBox = true;
+                PostQuitMessage(0);
+            }
+        });
         rec.registerClass("Owner", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         owner = rec.createTop("Owner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
         pumpUntilIdle();
@@ -29,12 +36,31 @@ protected:
             }
             return std::nullopt;
         });
+        script.push_back(boxAnswered());
         runScript(std::move(script));
         SendMessageA(owner, WM_USER, 0, 0);
+        MSG msg;
+        if (endedStuckBox) {
+            PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            endedStuckBox = false;
+        } else {
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        }
         return result;
+    }
+    // The steps before it answered the box, or the test fails saying so.
+    static Step boxAnswered() {
+        Step step{"the box was answered", [](std::string* error) {
+                      if (!topMessageBox()) return StepResult::Done;
+                      *error = "the box is still up";
+                      return StepResult::Again;
+                  }};
+        step.timeoutMs = 3000;
+        return step;
     }
     MessageRecorder rec;
     HWND owner = nullptr;
+    bool endedStuckBox = false;
 };
 
 Step answer(const std::string& button, std::string* seenText = nullptr, bool* ownerDisabled = nullptr) {
