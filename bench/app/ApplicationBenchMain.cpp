@@ -11,6 +11,7 @@
 #include "ApplicationBench.h"
 #include "MyD3DApplication.h"
 #include "ScratchFolder.h"
+#include "kernel/process_heap.h"
 
 // A folder of its own for every run, so two runs of one benchmark can go at once.
 bool enterBenchFolder(const char* name) {
@@ -20,6 +21,8 @@ bool enterBenchFolder(const char* name) {
 }
 
 int main(int argc, char** argv) {
+    // The program's own heap settings, as its entry makes them.
+    plat::kernel::prepareProcessHeap();
     benchmark::Initialize(&argc, argv);
     if (!startApplication()) {
         std::fprintf(stderr, "the application could not start\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "d3d9/device.h"
+#include "kernel/process_heap.h"
 
 namespace plat::d3d9 {
 
@@ -24,7 +25,10 @@ uint64_t BufferStorage::newContentsStamp() {
 }
 
 BufferStorage::~BufferStorage() {
-    if (glBuffer_) glDeleteBuffers(1, &glBuffer_);
+    if (!glBuffer_) return;
+    glDeleteBuffers(1, &glBuffer_);
+    // GL's copy of the bytes lives in the same heap.
+    kernel::noteLargeBlockFreed(bytes_.size());
 }
 
 HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
@@ -65,6 +69,7 @@ GLuint BufferStorage::prepareForDrawing() {
     if (!glBuffer_) {
         glCreateBuffers(1, &glBuffer_);
         glNamedBufferData(glBuffer_, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_DYNAMIC_DRAW);
+        kernel::noteLargeBlockTaken(bytes_.size());
         dirty_ = lockCount_ > 0;
         return glBuffer_;
     }

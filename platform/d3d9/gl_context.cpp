@@ -2,8 +2,6 @@
 
 #include <EGL/eglext.h>
 
-#include "kernel/process_heap.h"
-
 namespace plat::d3d9 {
 
 namespace {
@@ -12,8 +10,6 @@ namespace {
 // because other contexts of the process may share it.
 EGLDisplay sharedDisplay() {
     static EGLDisplay display = [] {
-        // Programs started without the platform's entry (tests, benchmarks) too.
-        kernel::prepareProcessHeap();
         EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (d == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
         EGLint major = 0, minor = 0;

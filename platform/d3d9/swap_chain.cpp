@@ -6,6 +6,7 @@
 #include "d3d9/device.h"
 #include "d3d9/direct3d.h"
 #include "d3d9/window_output.h"
+#include "kernel/process_heap.h"
 
 namespace plat::d3d9 {
 
@@ -78,6 +79,8 @@ HRESULT SwapChain::Present(const RECT* sourceRect, const RECT* destRect, HWND de
     }
     copyToWindow(device_->presentationWindow(destWindowOverride), front_, frontWidth_, frontHeight_, source, destRect);
     automation::noteFrameShown();
+    // The frame is out: memory the scene no longer holds can go back now.
+    kernel::settleHeap();
     return D3D_OK;
 }
 

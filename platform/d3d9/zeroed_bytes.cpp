@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "kernel/process_heap.h"
+
 namespace plat::d3d9 {
 
 // Memory of its own per block would be mapped and unmapped with every buffer, faulting its
@@ -10,8 +12,12 @@ namespace plat::d3d9 {
 ZeroedBytes::ZeroedBytes(size_t size) : size_(size) {
     data_ = static_cast<unsigned char*>(std::calloc(size ? size : 1, 1));
     if (!data_) throw std::bad_alloc();
+    kernel::noteLargeBlockTaken(size_);
 }
 
-ZeroedBytes::~ZeroedBytes() { std::free(data_); }
+ZeroedBytes::~ZeroedBytes() {
+    std::free(data_);
+    kernel::noteLargeBlockFreed(size_);
+}
 
 }  // namespace plat::d3d9

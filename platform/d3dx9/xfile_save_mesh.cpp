@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "d3dx9.h"
+#include "kernel/process_heap.h"
 #include "out_of_memory.h"
 #include "texture_file.h"
 #include "xfile_reader.h"
@@ -106,6 +107,19 @@ xfile::Material materialOf(const D3DXMATERIAL& m) {
     return x;
 }
 
+// The bytes the record and the file's image hold, freed again when the save ends: a large mesh's
+// are handed back to the system once nobody waits.
+struct WorkingMemory {
+    const xfile::Geometry& g;
+    const std::vector<uint8_t>& bytes;
+    ~WorkingMemory() {
+        const size_t held = (g.positions.capacity() + g.normals.capacity() + g.texCoords.capacity()) * sizeof(float) +
+                            (g.colors.capacity() + g.indices.capacity() + g.attributes.capacity()) * sizeof(uint32_t) +
+                            g.extraData.capacity() + bytes.capacity();
+        plat::kernel::noteTransientBlock(held);
+    }
+};
+
 }  // namespace
 }  // namespace d3dxfile
 
@@ -118,6 +132,8 @@ HRESULT saveMeshToX(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
     (void)pAdjacency, (void)pEffectInstances;
     if (!pFilename || !*pFilename || !pMesh || (NumMaterials && !pMaterials)) return kInvalidCall;
     xfile::Geometry g;
+    std::vector<uint8_t> bytes;
+    const WorkingMemory working{g, bytes};
     HRESULT hr = geometryOf(pMesh, g);
     if (FAILED(hr)) return hr;
     for (DWORD i = 0; i < NumMaterials; ++i) g.materials.push_back(materialOf(pMaterials[i]));
@@ -130,7 +146,6 @@ HRESULT saveMeshToX(LPCSTR pFilename, LPD3DXMESH pMesh, const DWORD* pAdjacency,
     bool text = Format & D3DXF_FILEFORMAT_TEXT, compressed = Format & D3DXF_FILEFORMAT_COMPRESSED;
     xfile::Encoding encoding = compressed ? (text ? xfile::Encoding::CompressedText : xfile::Encoding::CompressedBinary)
                                           : (text ? xfile::Encoding::Text : xfile::Encoding::Binary);
-    std::vector<uint8_t> bytes;
     if (xfile::writeGeometry(g, encoding, false, bytes) != xfile::Status::Ok) return E_FAIL;
     int error = 0;
     if (xfile::writeFileAtomically(hostPath(pFilename), bytes, &error) != xfile::Status::Ok) return resultOfErrno(error);

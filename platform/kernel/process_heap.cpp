@@ -1,12 +1,6 @@
 #include "kernel/process_heap.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace plat::kernel {
 
@@ -14,57 +8,54 @@ namespace {
 
 // Blocks below this come from the heap; larger ones are mapped and unmapped on their own.
 const size_t kLargestHeapBlock = size_t(32) << 20;
-// The heap grows by at least this much at a time, and keeps as much of it free before
-// giving any back.
-const size_t kHeapReserve = size_t(256) << 20;
-const uintptr_t kLargePage = uintptr_t(2) << 20;
+// Free memory at the heap's top beyond this goes back to the system at once.
+const size_t kKeptAtTop = 2 * kLargestHeapBlock;
 
-bool findHeap(uintptr_t* start, uintptr_t* end) {
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (!maps) return false;
-    char line[512];
-    bool found = false;
-    // Marked in part, the heap shows as several entries, one after the other.
-    while (std::fgets(line, sizeof line, maps)) {
-        unsigned long from = 0, to = 0;
-        if (std::strstr(line, "[heap]") && std::sscanf(line, "%lx-%lx", &from, &to) == 2) {
-            if (!found) *start = from;
-            *end = to;
-            found = true;
-        }
-    }
-    std::fclose(maps);
-    return found;
-}
-
-// Filling a freshly loaded mesh's arrays touches tens of megabytes of new memory; in pages
-// of 4 KB each one is a fault of its own, costly on virtual machines, while pages of 2 MB
-// take one fault for 512 of them. The heap is grown once by its reserve and the whole of it
-// marked as preferring large pages, where the system offers them (a hint it may ignore).
-void preferLargePages() {
-    void* grower = std::malloc(kLargestHeapBlock - 4096);
-    std::free(grower);
-    uintptr_t start = 0, end = 0;
-    if (!grower || !findHeap(&start, &end)) return;
-    start = (start + kLargePage - 1) & ~(kLargePage - 1);
-    end &= ~(kLargePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
+// The large blocks the layer holds, and the most it held since memory was last handed back.
+size_t heldBytes = 0;
+size_t peakHeldBytes = 0;
 
 }  // namespace
 
 void prepareProcessHeap() {
     static const bool prepared = [] {
-        // Kept, not returned at each free: the software rasteriser takes megabytes for each
-        // frame's scene and frees them when the frame is drawn, and a mesh's open frees and
-        // takes as much again; returned, that memory would be faulted in afresh every time.
+        // From the first allocation on, a mesh's arrays come from the heap, and what an open
+        // frees on its way (the file's scene, the loaded copy of the mesh) serves the next
+        // arrays of the same open, already in memory, instead of being mapped afresh and
+        // faulted in a page at a time. The allocator would raise its mapping threshold the
+        // same way, but only after the first such block had been freed.
         mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
-        mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve));
-        mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapReserve));
-        preferLargePages();
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptAtTop));
         return true;
     }();
     (void)prepared;
+}
+
+void noteLargeBlockTaken(size_t bytes) {
+    if (bytes < kLargeBlockBytes) return;
+    heldBytes += bytes;
+    if (heldBytes > peakHeldBytes) peakHeldBytes = heldBytes;
+}
+
+void noteLargeBlockFreed(size_t bytes) {
+    if (bytes < kLargeBlockBytes) return;
+    heldBytes = bytes < heldBytes ? heldBytes - bytes : 0;
+}
+
+void noteTransientBlock(size_t bytes) {
+    noteLargeBlockTaken(bytes);
+    noteLargeBlockFreed(bytes);
+}
+
+bool heapHandBackDue() { return peakHeldBytes - heldBytes >= kHandBackAfterBytes; }
+
+bool settleHeap() {
+    if (!heapHandBackDue()) return false;
+    // Blocks freed and taken again at the same rate (a mesh's device copy, made anew at every
+    // edit) leave the peak where it was: only memory the program stopped using goes back.
+    peakHeldBytes = heldBytes;
+    malloc_trim(0);
+    return true;
 }
 
 }  // namespace plat::kernel

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "backend/backend.h"
+#include "kernel/process_heap.h"
 #include "user/message_queue.h"
 #include "user/window_state.h"
 
@@ -240,6 +241,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         IdleResult idle = queue().runIdleHooks();
         if (idle.didWork) continue;
         presentDirtySurfaces();
+        // The program waits for input: memory it no longer holds can go back now.
+        plat::kernel::settleHeap();
         int wait = queue().msUntilNextTimer();
         if (idle.waitMs >= 0 && (wait < 0 || idle.waitMs < wait)) wait = idle.waitMs;
         plat::backend::current().waitEvents(wait);
@@ -253,6 +256,7 @@ BOOL WINAPI WaitMessage(void) {
         if (!queue().empty(nullptr, 0, 0)) return TRUE;
         IdleResult idle = queue().runIdleHooks();
         if (idle.didWork) continue;
+        plat::kernel::settleHeap();
         int wait = queue().msUntilNextTimer();
         if (idle.waitMs >= 0 && (wait < 0 || idle.waitMs < wait)) wait = idle.waitMs;
         plat::backend::current().waitEvents(wait);

@@ -1,26 +1,24 @@
-// The process heap keeps large blocks for reuse and asks for large pages where the system
-// offers them. Both concern glibc's allocator, which the sanitizer builds replace.
+// The process heap with the program's settings: large blocks come from the heap and are used
+// again, no part of it asks for large pages, and what the program frees goes back to the
+// system, at once from the heap's top, and from anywhere once the layer hands it back.
+// This executable and the code it checks are built without the sanitizers, whose allocator
+// would stand in for the process heap.
 #include "kernel/process_heap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HEAP_IS_REPLACED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define HEAP_IS_REPLACED 1
-#endif
-
 namespace {
+
+const size_t kMiB = size_t(1) << 20;
 
 // The heap's entries in the process's map: marking part of it splits it in several.
 struct HeapMapping {
@@ -53,40 +51,108 @@ bool insideHeap(const void* block, size_t size) {
     return !heap.empty() && at >= heap.front().start && at + size <= heap.back().end;
 }
 
-bool largePagesOffered() {
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string choices;
-    return std::getline(setting, choices) && choices.find("[never]") == std::string::npos;
+// The memory the process holds, as the system counts it.
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
+
+// Blocks of a megabyte, one after the other, every page written; every other one is freed
+// later, leaving holes between blocks still held, which the heap's top cannot take back: as a
+// mesh's arrays leave among what outlives them.
+struct HeldAndFreedBlocks {
+    std::vector<void*> held, freed;
+    explicit HeldAndFreedBlocks(int pairs) {
+        for (int k = 0; k < 2 * pairs; ++k) {
+            void* block = std::malloc(kMiB);
+            std::memset(block, 1, kMiB);
+            (k % 2 ? held : freed).push_back(block);
+        }
+    }
+    void freeEveryOther() {
+        for (void*& b : freed) std::free(b), b = nullptr;
+    }
+    ~HeldAndFreedBlocks() {
+        freeEveryOther();
+        for (void* b : held) std::free(b);
+    }
+};
 
 class ProcessHeap : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(HEAP_IS_REPLACED)
-        GTEST_SKIP() << "the sanitizer's allocator stands in for the process heap";
-#endif
         plat::kernel::prepareProcessHeap();
         plat::kernel::prepareProcessHeap();
+        plat::kernel::settleHeap();  // nothing left over from an earlier case
     }
 };
 
-TEST_F(ProcessHeap, BlocksOfMegabytesComeFromTheHeapAndStayInIt) {
-    const size_t size = size_t(16) << 20;  // mapped on its own by default
+TEST_F(ProcessHeap, BlocksOfMegabytesComeFromTheHeapAndAreUsedAgain) {
+    const size_t size = 16 * kMiB;  // mapped on its own by default
     void* first = std::malloc(size);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(insideHeap(first, size)) << "a 16 MB block from the heap";
     std::free(first);
     void* second = std::malloc(size);
-    EXPECT_EQ(second, first) << "the freed block is kept and handed out again";
+    EXPECT_EQ(second, first) << "the freed block is handed out again";
     std::free(second);
 }
 
-TEST_F(ProcessHeap, TheHeapAsksForLargePages) {
-    if (!largePagesOffered()) GTEST_SKIP() << "this system offers no large pages";
-    size_t marked = 0;
-    for (const HeapMapping& part : readHeapMappings())
-        if (part.flags.find(" hg") != std::string::npos) marked += part.end - part.start;
-    EXPECT_GE(marked, size_t(256) << 20) << "grown by its reserve at once, and all of that marked";
+// Where the system makes large pages by compacting memory first, a fault in a marked heap can
+// stall for milliseconds; the heap asks for none.
+TEST_F(ProcessHeap, NoPartOfTheHeapAsksForLargePages) {
+    void* block = std::malloc(16 * kMiB);
+    std::memset(block, 1, 16 * kMiB);
+    const std::vector<HeapMapping> heap = readHeapMappings();
+    ASSERT_FALSE(heap.empty());
+    for (const HeapMapping& part : heap) EXPECT_EQ(part.flags.find(" hg"), std::string::npos) << part.flags;
+    std::free(block);
+}
+
+TEST_F(ProcessHeap, MemoryFreedAtTheTopGoesBackAtOnce) {
+    std::vector<void*> blocks;
+    for (int k = 0; k < 160; ++k) {
+        blocks.push_back(std::malloc(kMiB));
+        std::memset(blocks.back(), 1, kMiB);
+    }
+    const size_t holding = residentBytes();
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    EXPECT_LT(residentBytes(), holding - 112 * kMiB) << "160 MB taken and freed";
+}
+
+TEST_F(ProcessHeap, FreedLargeBlocksGoBackWhenTheLayerSettlesTheHeap) {
+    HeldAndFreedBlocks blocks(64);
+    for (size_t k = 0; k < blocks.freed.size(); ++k) plat::kernel::noteLargeBlockTaken(kMiB);
+    const size_t holding = residentBytes();
+    blocks.freeEveryOther();
+    for (size_t k = 0; k < blocks.freed.size(); ++k) plat::kernel::noteLargeBlockFreed(kMiB);
+    EXPECT_GE(residentBytes(), holding - 16 * kMiB) << "the heap keeps the holes until it is settled";
+    EXPECT_TRUE(plat::kernel::heapHandBackDue());
+    EXPECT_TRUE(plat::kernel::settleHeap());
+    EXPECT_LT(residentBytes(), holding - 48 * kMiB) << "64 MB in holes handed back";
+    EXPECT_FALSE(plat::kernel::heapHandBackDue());
+    EXPECT_FALSE(plat::kernel::settleHeap()) << "handed back once";
+}
+
+// A drag makes a large mesh's device copy anew at every step: freed and taken again, that
+// memory stays with the heap, ready for the next step.
+TEST_F(ProcessHeap, BlocksFreedAndTakenAgainAreNotHandedBack) {
+    const size_t size = 24 * kMiB;
+    plat::kernel::noteLargeBlockTaken(size);
+    for (int step = 0; step < 8; ++step) {
+        plat::kernel::noteLargeBlockFreed(size);
+        plat::kernel::noteLargeBlockTaken(size);
+        EXPECT_FALSE(plat::kernel::heapHandBackDue()) << "step " << step;
+        EXPECT_FALSE(plat::kernel::settleHeap()) << "step " << step;
+    }
+    plat::kernel::noteLargeBlockFreed(size);
+    EXPECT_FALSE(plat::kernel::heapHandBackDue()) << "24 MB freed is kept";
+    plat::kernel::noteTransientBlock(kMiB / 2);
+    EXPECT_FALSE(plat::kernel::heapHandBackDue()) << "small work does not count";
+    plat::kernel::noteTransientBlock(40 * kMiB);
+    EXPECT_TRUE(plat::kernel::heapHandBackDue()) << "40 MB of work done and freed";
 }
 
 }  // namespace
