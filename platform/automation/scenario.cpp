@@ -634,6 +634,30 @@ bool buildEcho(const Options& o, int line, const std::string& text, Step* step, 
     return true;
 }
 
+// The memory the process holds as the system counts it (resident set), in kilobytes; -1 when unknown.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+bool buildNoteMemory(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
+    if (!needPositional(o, 2, "note-memory <file> <label>", error)) return false;
+    std::string path = o.positional[0], label = o.positional[1];
+    *step = makeStep(line, text, [=](std::string* error) {
+        std::ofstream out(path, std::ios::app);
+        out << label << " " << residentKilobytes() << "\n";
+        if (!out) {
+            *error = "cannot write " + path;
+            return StepResult::Failed;
+        }
+        return StepResult::Done;
+    });
+    return true;
+}
+
 const std::map<std::string, Builder>& builtins() {
     static const std::map<std::string, Builder> table = {
         {"wait-window", buildWaitWindow}, {"find", buildWaitWindow},      {"expect-window", buildExpectWindow},
@@ -644,7 +668,7 @@ const std::map<std::string, Builder>& builtins() {
         {"focus", buildFocus},            {"answer-box", buildAnswerBox}, {"wait-idle", buildWaitIdle},
         {"wait", buildWait},              {"snapshot", buildSnapshot},    {"tree", buildTree},
         {"close", buildClose},            {"expect-gone", buildExpectGone}, {"quit", buildQuit},
-        {"echo", buildEcho},
+        {"echo", buildEcho},              {"note-memory", buildNoteMemory},
     };
     return table;
 }

@@ -68,6 +68,27 @@ TEST_F(ScenarioTest, FindsTheFrameLooksAtItAndClosesIt) {
     EXPECT_NE(tree.find(" visible"), std::string::npos) << tree;
 }
 
+TEST_F(ScenarioTest, NotesTheMemoryTheProgramHoldsUnderALabel) {
+    const std::string notes = dir + "/memory.txt";
+    int code = play("wait-window [text=Murrelin] as=frame\n"
+                    "note-memory " + notes + " started\n"
+                    "wait-idle\n"
+                    "note-memory " + notes + " idle\n"
+                    "key escape\n");
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(code, 0);
+    std::istringstream lines(read("memory.txt"));
+    for (const char* expected : {"started", "idle"}) {
+        std::string label;
+        long kilobytes = 0;
+        ASSERT_TRUE(lines >> label >> kilobytes) << expected;
+        EXPECT_EQ(label, expected);
+        // A running program on the layer holds megabytes, not bytes nor terabytes.
+        EXPECT_GT(kilobytes, 4 * 1024) << expected;
+        EXPECT_LT(kilobytes, 64L * 1024 * 1024) << expected;
+    }
+}
+
 TEST_F(ScenarioTest, AFailedExpectationNamesTheLineAndWhy) {
     play("wait-window [text=Murrelin] as=frame\n"
          "\n"
