@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "ApplicationBench.h"
+#include "AssimpShapedFiles.h"
 #include "BenchGrid.h"
 #include "InterfaceRelease.h"
 #include "Model3dsFile.h"
@@ -74,62 +75,18 @@ bool writeX(const BenchGrid& grid, xfile::Encoding encoding, const char* path) {
            xfile::writeFileAtomically(path, bytes) == xfile::Status::Ok;
 }
 
-// The grid as an OBJ file with positions, texture coordinates and normals and one material
-// without a texture (as the other files: no image is loaded).
-bool writeObj(const BenchGrid& grid, const char* path) {
-    FILE* obj = std::fopen(path, "w");
-    if (!obj) return false;
-    std::fprintf(obj, "mtllib grid.mtl\n");
-    const size_t vertices = grid.positions.size() / 3;
-    for (size_t v = 0; v < vertices; ++v)
-        std::fprintf(obj, "v %.6f %.6f %.6f\n", grid.positions[3 * v], grid.positions[3 * v + 1], grid.positions[3 * v + 2]);
-    for (size_t v = 0; v < vertices; ++v) std::fprintf(obj, "vt %.6f %.6f\n", grid.texCoords[2 * v], grid.texCoords[2 * v + 1]);
-    for (size_t v = 0; v < vertices; ++v)
-        std::fprintf(obj, "vn %.6f %.6f %.6f\n", grid.normals[3 * v], grid.normals[3 * v + 1], grid.normals[3 * v + 2]);
-    std::fprintf(obj, "usemtl grid\n");
-    for (size_t f = 0; f + 2 < grid.faces.size(); f += 3) {
-        const uint32_t a = grid.faces[f] + 1, b = grid.faces[f + 1] + 1, c = grid.faces[f + 2] + 1;
-        std::fprintf(obj, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", a, a, a, b, b, b, c, c, c);
-    }
-    bool written = std::fclose(obj) == 0;
-    FILE* mtl = std::fopen("grid.mtl", "w");
-    if (!mtl) return false;
-    std::fprintf(mtl, "newmtl grid\nKd 0.8 0.8 0.8\n");
-    return std::fclose(mtl) == 0 && written;
-}
-
-bool assimpToolThere() { return std::system("command -v assimp > /dev/null 2>&1") == 0; }
-
-bool assimpExport(const char* from, const char* to) {
-    const std::string command = std::string("assimp export ") + from + " " + to + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0 && std::ifstream(to).good();
-}
-
-// assimp's text .x read by our reader and written again in binary by our writer: the same
-// vertices, one per corner.
-bool rewriteInBinary(const char* from, const char* to) {
-    std::ifstream in(from, std::ios::binary);
-    std::vector<uint8_t> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    xfile::Scene scene;
-    xfile::Geometry g;
-    std::vector<uint8_t> bytes;
-    return xfile::readScene(text.data(), text.size(), scene) == xfile::Status::Ok &&
-           xfile::buildGeometry(std::move(scene), g) == xfile::Status::Ok &&
-           xfile::writeGeometry(g, xfile::Encoding::Binary, false, bytes) == xfile::Status::Ok &&
-           xfile::writeFileAtomically(to, bytes) == xfile::Status::Ok;
-}
-
 // The files shaped as assimp writes them; false (with the reason on standard error) when they
 // cannot be made.
 bool writeAssimpFiles() {
     if (!assimpToolThere()) {
-        std::fprintf(stderr, "the assimp tool (assimp-utils) is not installed: the Assimp rows are skipped\n");
+        std::fprintf(stderr, "the Assimp rows are skipped\n");
         return false;
     }
     // 199,200 faces (597,600 corners), and 16,600 faces for .3ds (49,800 corners, which
     // assimp's .3ds writer joins where they agree: 8,484 vertices)
-    const bool made = writeObj(makeBenchGrid(601, 167), "large.obj") && assimpExport("large.obj", kAssimpTextX) &&
-                      rewriteInBinary(kAssimpTextX, kAssimpBinaryX) && writeObj(makeBenchGrid(101, 84), "small.obj") &&
+    const bool made = writeBenchGridObj(makeBenchGrid(601, 167), "large.obj", "grid.mtl") &&
+                      assimpExport("large.obj", kAssimpTextX) && rewriteXInBinary(kAssimpTextX, kAssimpBinaryX) &&
+                      writeBenchGridObj(makeBenchGrid(101, 84), "small.obj", "grid.mtl") &&
                       assimpExport("small.obj", kAssimp3ds);
     if (!made) std::fprintf(stderr, "assimp export failed: the Assimp rows are skipped\n");
     return made;
