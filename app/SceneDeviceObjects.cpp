@@ -25,6 +25,18 @@ D3DLIGHT9 SceneLight() {
     return light;
 }
 
+// How a mesh let go once its strips are made is handed over: when all of its faces have one
+// attribute, sorting them moves nothing and the mesh itself can be the sorted copy.
+MeshHandOver HandOverOfLetGoMesh(ID3DXMesh* mesh) {
+    DWORD* attributes = nullptr;
+    if (FAILED(mesh->LockAttributeBuffer(D3DLOCK_READONLY, &attributes))) return MeshHandOver::Kept;
+    const DWORD faces = mesh->GetNumFaces();
+    bool oneAttribute = true;
+    for (DWORD f = 1; f < faces && oneAttribute; ++f) oneAttribute = attributes[f] == attributes[0];
+    mesh->UnlockAttributeBuffer();
+    return oneAttribute ? MeshHandOver::OneAttributeGivenUp : MeshHandOver::Kept;
+}
+
 }  // namespace
 
 HRESULT CMyD3DApplication::InitOnce() {
@@ -47,7 +59,7 @@ HRESULT CMyD3DApplication::CreateDeviceResources() {
     }
     releaseAndClear(adjacency);
     adjacency = loadedAdjacency;
-    const HRESULT prepared = PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot);
+    const HRESULT prepared = PrepareMeshStrips(mesh, D3DXMESHOPT_ATTRSORT, &meshSlot, HandOverOfLetGoMesh(mesh));
     mesh->Release();
     if (SUCCEEDED(prepared) && keptMarkers && meshSlot.systemMesh)
         CreateVertexMarkers(static_cast<int>(meshSlot.systemMesh->GetNumVertices()));
