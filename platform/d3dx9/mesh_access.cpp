@@ -1,6 +1,7 @@
 // Access to mesh data through the public interfaces, and buffer creation by mesh options.
 #include <string.h>
 
+#include "d3d9/buffer.h"
 #include "mesh_access.h"
 #include "memory_buffers.h"
 
@@ -78,10 +79,12 @@ DWORD usageOf(DWORD options, const BufferOptions& kind) {
     return usage;
 }
 
-// A buffer the device made, zero-filled; released again when that fails.
-template <typename Buffer>
+// A buffer the device made, zero-filled; released again when that fails. The layer's own
+// buffers start zero: clearing a large one again would only write its memory twice.
+template <typename LayerBuffer, typename Buffer>
 HRESULT zeroFilled(HRESULT created, UINT length, Buffer** out) {
     HRESULT hr = created;
+    if (SUCCEEDED(hr) && dynamic_cast<LayerBuffer*>(*out)) return hr;
     void* data = nullptr;
     if (SUCCEEDED(hr) && SUCCEEDED(hr = (*out)->Lock(0, 0, &data, 0))) {
         memset(data, 0, length);
@@ -101,8 +104,8 @@ HRESULT createVertexBuffer(IDirect3DDevice9* device, UINT length, DWORD options,
     *out = nullptr;
     DWORD usage = usageOf(options, kVertexOptions);
     if (!device) return createMemoryVertexBuffer(length, usage, fvf, out);
-    return zeroFilled(device->CreateVertexBuffer(length, usage, fvf, poolOf(options, kVertexOptions), out, nullptr),
-                      length, out);
+    return zeroFilled<plat::d3d9::VertexBuffer>(
+        device->CreateVertexBuffer(length, usage, fvf, poolOf(options, kVertexOptions), out, nullptr), length, out);
 }
 
 HRESULT createIndexBuffer(IDirect3DDevice9* device, UINT length, DWORD options, bool use32Bit,
@@ -111,8 +114,8 @@ HRESULT createIndexBuffer(IDirect3DDevice9* device, UINT length, DWORD options, 
     DWORD usage = usageOf(options, kIndexOptions);
     D3DFORMAT format = use32Bit ? D3DFMT_INDEX32 : D3DFMT_INDEX16;
     if (!device) return createMemoryIndexBuffer(length, usage, format, out);
-    return zeroFilled(device->CreateIndexBuffer(length, usage, format, poolOf(options, kIndexOptions), out, nullptr),
-                      length, out);
+    return zeroFilled<plat::d3d9::IndexBuffer>(
+        device->CreateIndexBuffer(length, usage, format, poolOf(options, kIndexOptions), out, nullptr), length, out);
 }
 
 }  // namespace d3dx

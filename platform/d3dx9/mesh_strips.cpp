@@ -50,8 +50,12 @@ HRESULT subsetStrips(ID3DXBaseMesh* mesh, DWORD attribute, SubsetStrips& kept) {
     kept.known = false;
     std::vector<std::vector<uint32_t>> strips = d3dx::buildStrips(kept.subset);
     kept.single = d3dx::joinStrips(strips);
+    size_t corners = 0;
+    for (const std::vector<uint32_t>& s : strips) corners += s.size();
     kept.all.clear();
+    kept.all.reserve(corners);
     kept.lengths.clear();
+    kept.lengths.reserve(strips.size());
     for (const std::vector<uint32_t>& s : strips) {
         kept.all.insert(kept.all.end(), s.begin(), s.end());
         kept.lengths.push_back((DWORD)(s.size() - 2));

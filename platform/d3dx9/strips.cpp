@@ -294,7 +294,20 @@ std::vector<uint32_t> stripFaceOrder(const std::vector<uint32_t>& faceIndices) {
 }
 
 std::vector<uint32_t> joinStrips(const std::vector<std::vector<uint32_t>>& strips) {
+    // Made at its full size at once: grown a strip at a time, a strip of a large mesh would be
+    // copied into ever larger fresh memory.
+    size_t length = 0;
+    for (const std::vector<uint32_t>& strip : strips) {
+        if (strip.empty()) continue;
+        if (length > 0) {
+            ++length;                       // the last index again
+            if (length % 2 == 0) ++length;  // and once more, for an even start
+            ++length;                       // the strip's first index
+        }
+        length += strip.size();
+    }
     std::vector<uint32_t> joined;
+    joined.reserve(length);
     for (const std::vector<uint32_t>& strip : strips) {
         if (strip.empty()) continue;
         if (!joined.empty()) {
