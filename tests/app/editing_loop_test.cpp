@@ -180,15 +180,6 @@ TEST_F(EditingLoop, ThePaneIsHatchedFromTheStart) {
     })});
 }
 
-// The view's white pixels (its class brush), every third one each way: none once a frame was presented.
-int whiteInView() {
-    RECT client;
-    GetClientRect(view(), &client);
-    int white = 0;
-    for (int y = 0; y < client.bottom; y += 3)
-        for (int x = 0; x < client.right; x += 3) white += testsupport::clientPixel(view(), x, y) == 0xFFFFFFu;
-    return white;
-}
 
 SIZE viewSize() {
     RECT client;

@@ -8,6 +8,7 @@
 #include "image_files.h"
 #include "ImageGroup.h"
 #include "mesh_file_x.h"
+#include "surface_grid.h"
 #include "ProcessOptions.h"
 
 using namespace plat::automation;
@@ -262,6 +263,15 @@ std::vector<PaneXY> panePoints() {
 }
 
 int paneEdgeCount() { return theApp.imageGroup->numEdges(); }
+
+int whiteInView() {
+    RECT client;
+    GetClientRect(view(), &client);
+    int white = 0;
+    for (int y = 0; y < client.bottom; y += 3)
+        for (int x = 0; x < client.right; x += 3) white += testsupport::clientPixel(view(), x, y) == 0xFFFFFFu;
+    return white;
+}
 
 std::vector<int> selectedPoints() {
     std::vector<int> selected;

@@ -70,6 +70,8 @@ std::vector<FileMaterial> materialsInFile(const std::string& path);
 
 std::vector<PaneXY> panePoints();
 int paneEdgeCount();
+// The view's white pixels (its class brush), every third one each way: none once a frame was presented.
+int whiteInView();
 std::vector<int> selectedPoints();
 // The pane's client position of a point of the unzoomed image.
 POINT paneClientOf(PaneXY image);

@@ -20,15 +20,6 @@ void shot(const std::string& name) {
     if (const char* shots = getenv("MURRELIN_TEST_SHOTS")) savePng(frame(), std::string(shots) + "/" + name);
 }
 
-// The view's pixels of its class's white brush, every third one each way.
-int whiteInView() {
-    RECT client;
-    GetClientRect(view(), &client);
-    int white = 0;
-    for (int y = 0; y < client.bottom; y += 3)
-        for (int x = 0; x < client.right; x += 3) white += testsupport::clientPixel(view(), x, y) == 0xFFFFFFu;
-    return white;
-}
 
 class ViewAfterRestore : public ProgramTest {};
 

@@ -16,29 +16,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "fresh_working_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileKindsTest : public ::testing::Test {
+class FileKindsTest : public InFreshWorkingFolder {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        char templ[] = "/tmp/murrelin-kinds-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root = templ;
-        fs::current_path(root);
-    }
     void TearDown() override {
-        fs::current_path(previous);
         if (socketFd >= 0) close(socketFd);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        InFreshWorkingFolder::TearDown();
     }
     // A listening socket bound to `name` in the folder.
     void makeSocket(const std::string& name) {
@@ -50,8 +38,6 @@ protected:
         ASSERT_EQ(0, bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address));
     }
 
-    fs::path previous;
-    std::string root;
     int socketFd = -1;
 };
 

@@ -17,37 +17,19 @@
 #include <vector>
 
 #include "file_sync_journal.h"
+#include "fresh_working_folder.h"
 #include "kernel/file_replacement.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileSaving : public ::testing::Test {
+class FileSaving : public InFreshWorkingFolder {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        char templ[] = "/tmp/murrelin-saving-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root = templ;
-        fs::current_path(root);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static mode_t modeOf(const std::string& path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
-    fs::path previous;
-    std::string root;
 };
 
 TEST_F(FileSaving, AReadOnlyFileRefusesWritingWhoeverAsks) {

@@ -33,6 +33,26 @@ protected:
         rec.clear();
         return c;
     }
+    // Adds `count` items named prefix + number, numbered from `first`.
+    static void addItems(HWND combo, const std::string& prefix, int first, int count) {
+        for (int i = 0; i < count; ++i) {
+            std::string text = prefix + std::to_string(first + i);
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    }
+    // Drops a combo's list by a click on its arrow; the list window.
+    static HWND dropList(HWND combo) {
+        RECT field;
+        GetClientRect(combo, &field);
+        uidriver::click(combo, field.right - 5, field.bottom / 2);
+        return FindWindowA("ComboLBox", nullptr);
+    }
+    // Whole rows the dropped list shows.
+    static int rowsShown(HWND combo, HWND list) {
+        RECT lc;
+        GetClientRect(list, &lc);
+        return lc.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    }
     // Notification codes that reached the host from control `id`, in order.
     std::vector<int> notifications(int id) const {
         std::vector<int> out;
@@ -379,19 +399,11 @@ TEST_F(Controls, ComboBoxTextTypedWhileTheListIsOpenIsKept) {
     int id = 70;
     for (const Case& c : cases) {
         HWND combo = make("COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 10, 10, 120, 60, ++id);
-        for (int i = 0; i < 8; ++i) {
-            std::string text = "item" + std::to_string(i);
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
+        addItems(combo, "item", 0, 8);
         SendMessageA(combo, CB_SETCURSEL, 0, 0);
-        RECT field;
-        GetClientRect(combo, &field);
-        uidriver::click(combo, field.right - 5, field.bottom / 2);
-        HWND list = FindWindowA("ComboLBox", nullptr);
+        HWND list = dropList(combo);
         ASSERT_NE(list, nullptr);
-        RECT lc;
-        GetClientRect(list, &lc);
-        const int rows = lc.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        const int rows = rowsShown(combo, list);
         ASSERT_LT(rows, 7) << c.typed;
         uidriver::type(c.typed);
         EXPECT_EQ(SendMessageA(combo, CB_GETTOPINDEX, 0, 0), std::max(0, c.shown - rows + 1)) << c.typed;
@@ -425,10 +437,7 @@ TEST_F(Controls, ComboBoxDroppedListReachesEveryItemByBarWheelAndKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND combo = make("COMBOBOX", c.style, 10, 10, 120, c.height, ++id);
-        for (int i = 0; i < count; ++i) {
-            std::string text = "item" + std::to_string(i);
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
+        addItems(combo, "item", 0, count);
         SendMessageA(combo, CB_SETCURSEL, 0, 0);
         RECT field;
         GetClientRect(combo, &field);
@@ -497,18 +506,12 @@ TEST_F(Controls, ComboBoxDroppedListReachesEveryItemByBarWheelAndKeys) {
 TEST_F(Controls, ComboBoxListThumbDragsToTheLastRows) {
     HWND combo = make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 200, 80);
     const int count = 40;
-    for (int i = 0; i < count; ++i) {
-        std::string text = "row" + std::to_string(100 + i);
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    RECT field;
-    GetClientRect(combo, &field);
-    uidriver::click(combo, field.right - 5, field.bottom / 2);
-    HWND list = FindWindowA("ComboLBox", nullptr);
+    addItems(combo, "row", 100, count);
+    HWND list = dropList(combo);
     ASSERT_NE(list, nullptr);
     RECT lc;
     GetClientRect(list, &lc);
-    const int rows = lc.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    const int rows = rowsShown(combo, list);
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     // At the top the thumb lies just below the up arrow.
     uidriver::press(list, lc.right - bar / 2, bar + 3);
