@@ -1,5 +1,5 @@
-// The application's mesh store at size: opening a 50,000-vertex .x and .3ds
-// sphere (markers included), the .3ds one also as three objects, and one mesh
+// The application's mesh store at size: opening a 50,000-vertex .x sphere and
+// .3ds grid (markers included), the .3ds one also as three objects, and one mesh
 // update (two refreshes) at 7,000 vertices.
 #include <benchmark/benchmark.h>
 
@@ -109,7 +109,9 @@ bool startApplication() {
     writeBitmap("bench.bmp", 256);
     const BenchGrid large = makeBenchSphere(250, 200);
     writeX(large, "large.x", "bench.bmp");
-    writeBenchGrid3ds(large, "large.3ds", "bench.bmp");
+    // A .3ds mesh holds at most 65,535 faces: the sphere's 100,000 do not fit, and the writer's
+    // box would wait for an answer nobody gives. Its 50,000 vertices with faces on 128 rows do.
+    if (!writeBenchGrid3ds(makeBenchGrid(250, 200, 128), "large.3ds", "bench.bmp")) return false;
     writeThreeObject3ds("three.3ds", "bench.bmp");
     writeX(makeBenchGrid(100, 70, 70), "update.x", "bench.bmp");
     return true;
