@@ -219,9 +219,11 @@ void CD3DApplication::ReleaseDevice() {
         deviceObjectsCreated = false;
         DestroyDeviceResources();
     }
-    const ULONG remaining = device->Release();
-    if (remaining > 0) ReportError(D3DAPPERR_NONZEROREFCOUNT, ErrorReportKind::MustExit);
+    // Let go of before the report: its close comes back here and must find no device to
+    // release a second time under whoever still holds it.
+    IDirect3DDevice9* released = device;
     device = nullptr;
+    if (released->Release() > 0) ReportError(D3DAPPERR_NONZEROREFCOUNT, ErrorReportKind::MustExit);
 }
 
 bool CD3DApplication::HasCombo(bool windowedHalf) const {

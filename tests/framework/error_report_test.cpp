@@ -149,3 +149,23 @@ TEST(StartUpFailure, MediaFailureInTheDeviceHooksHasNoReferenceFallback) {
 }
 
 }  // namespace
+
+// A device something still holds at the end is reported once and released once: the close the
+// report makes comes back to the release and must not take the holder's reference as well.
+TEST(ShutDown, ADeviceStillHeldIsReportedAndReleasedOnce) {
+    BoxWatcher watcher;
+    RecordingApp app;
+    ASSERT_EQ(S_OK, app.Create(GetModuleHandleA(nullptr)));
+    IDirect3DDevice9* held = app.device;
+    ASSERT_NE(nullptr, held);
+    held->AddRef();
+    SendMessageA(app.d3dWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(1u, watcher.boxes.size());
+    EXPECT_EQ(std::string("A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned "
+                          "up).") +
+                  kExitEnding,
+              watcher.boxes[0].text);
+    EXPECT_EQ(nullptr, app.device);
+    EXPECT_EQ(0u, held->Release()) << "the holder's reference was the last";
+    if (app.frameWindow != nullptr && IsWindow(app.frameWindow)) DestroyWindow(app.frameWindow);
+}
