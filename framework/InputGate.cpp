@@ -4,6 +4,15 @@
 
 namespace {
 
+MSG MessageOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m = {};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return m;
+}
+
 bool SameMessage(const MSG& a, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return a.hwnd == window && a.message == message && a.wParam == wParam && a.lParam == lParam;
 }
@@ -12,12 +21,7 @@ bool SameMessage(const MSG& a, HWND window, UINT message, WPARAM wParam, LPARAM 
 
 InputGate::OwnMessage::OwnMessage(InputGate& gate, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     : gate(gate) {
-    MSG expected = {};
-    expected.hwnd = window;
-    expected.message = message;
-    expected.wParam = wParam;
-    expected.lParam = lParam;
-    gate.own.push_back(Expected{expected, false});
+    gate.own.push_back(Expected{MessageOf(window, message, wParam, lParam), false});
 }
 
 bool InputGate::isOwn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -38,12 +42,7 @@ bool InputGate::passesNow(Input input) const {
 
 bool InputGate::hold(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Input input) {
     if (input == Input::Free || isOwn(window, message, wParam, lParam) || passesNow(input)) return false;
-    MSG waiting = {};
-    waiting.hwnd = window;
-    waiting.message = message;
-    waiting.wParam = wParam;
-    waiting.lParam = lParam;
-    if (!closed) held.push_back(waiting);
+    if (!closed) held.push_back(MessageOf(window, message, wParam, lParam));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "comdlg/folder_changes.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "comdlg/file_choice.h"
+#include "kernel/file_replacement.h"
 
 namespace plat::comdlg {
 namespace {
@@ -59,16 +59,6 @@ bool hasRefusedCharacter(const std::string& name) {
     return false;
 }
 
-// Renames without replacing what may have come to hold the new name meanwhile.
-int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the flag: the check above stands alone.
-    struct stat st;
-    if (lstat(to.c_str(), &st) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 FolderChange makeNewFolder(const std::string& folder) {
@@ -113,7 +103,8 @@ FolderChange renameEntry(const std::string& folder, const std::string& from, con
         out.refusal = exists;
         return out;
     }
-    const int error = renameWithoutReplacing(joinPath(folder, from), joinPath(folder, name));
+    // Nothing is replaced that may have come to hold the new name meanwhile.
+    const int error = kernel::moveFile(joinPath(folder, from), joinPath(folder, name), false, false);
     if (error == EEXIST || error == ENOTEMPTY) {
         out.refusal = exists;
         return out;

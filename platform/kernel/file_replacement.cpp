@@ -62,9 +62,10 @@ int replaceFile(const std::string& replaced, const std::string& replacement) {
 int moveFile(const std::string& from, const std::string& to, bool replaceExisting, bool durable) {
     int moved = replaceExisting ? rename(from.c_str(), to.c_str())
                                 : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && !replaceExisting && errno == EINVAL) {
-        // A file system without a rename that refuses to replace.
-        if (access(to.c_str(), F_OK) == 0) return EEXIST;
+    if (moved != 0 && !replaceExisting && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system or kernel without a rename that refuses to replace: the check stands alone.
+        struct stat st;
+        if (lstat(to.c_str(), &st) == 0) return EEXIST;
         moved = rename(from.c_str(), to.c_str());
     }
     if (moved != 0) return errno;
