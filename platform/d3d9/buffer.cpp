@@ -28,7 +28,7 @@ BufferStorage::~BufferStorage() {
     if (!glBuffer_) return;
     glDeleteBuffers(1, &glBuffer_);
     // GL's copy of the bytes lives in the same heap.
-    kernel::noteLargeBlockFreed(bytes_.size());
+    if (!inPlace_) kernel::noteLargeBlockFreed(bytes_.size());
 }
 
 HRESULT BufferStorage::lock(UINT offset, UINT size, void** data, DWORD flags) {
@@ -65,7 +65,29 @@ uint32_t BufferStorage::largestIndex(UINT indexSize) {
     return largest;
 }
 
-GLuint BufferStorage::prepareForDrawing() {
+bool BufferStorage::shareWithGl() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The extension's target takes BufferData alone: no direct-state call names it.
+    glGenBuffers(1, &glBuffer_);
+    glBindBuffer(GL_EXTERNAL_VIRTUAL_MEMORY_BUFFER_AMD, glBuffer_);
+    glBufferData(GL_EXTERNAL_VIRTUAL_MEMORY_BUFFER_AMD, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_EXTERNAL_VIRTUAL_MEMORY_BUFFER_AMD, 0);
+    if (glGetError() == GL_NO_ERROR) return true;
+    glDeleteBuffers(1, &glBuffer_);
+    glBuffer_ = 0;
+    return false;
+}
+
+GLuint BufferStorage::prepareForDrawing(bool inPlace, uint64_t draw) {
+    lastDraw_ = draw;
+    if (inPlace_) return glBuffer_;
+    if (!glBuffer_ && inPlace && bytes_.pageAligned() && shareWithGl()) {
+        inPlace_ = true;
+        dirty_ = false;
+        return glBuffer_;
+    }
     if (!glBuffer_) {
         glCreateBuffers(1, &glBuffer_);
         glNamedBufferData(glBuffer_, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_DYNAMIC_DRAW);
@@ -84,13 +106,17 @@ GLuint BufferStorage::prepareForDrawing() {
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
     : Resource(device, device, pool), storage_(length), usage_(usage), fvf_(fvf) {}
 
-VertexBuffer::~VertexBuffer() { owner()->releaseGlBuffer(storage_.glBuffer()); }
+VertexBuffer::~VertexBuffer() {
+    owner()->settleDrawsReading(storage_, 0);
+    owner()->releaseGlBuffer(storage_.glBuffer());
+}
 
 bool VertexBuffer::implements(REFIID riid) const {
     return riid == IID_IDirect3DVertexBuffer9 || riid == IID_IDirect3DResource9;
 }
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    owner()->settleDrawsReading(storage_, flags);
     return storage_.lock(offset, size, data, flags);
 }
 
@@ -110,13 +136,17 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : Resource(device, device, pool), storage_(length), usage_(usage), format_(format) {}
 
-IndexBuffer::~IndexBuffer() { owner()->releaseGlBuffer(storage_.glBuffer()); }
+IndexBuffer::~IndexBuffer() {
+    owner()->settleDrawsReading(storage_, 0);
+    owner()->releaseGlBuffer(storage_.glBuffer());
+}
 
 bool IndexBuffer::implements(REFIID riid) const {
     return riid == IID_IDirect3DIndexBuffer9 || riid == IID_IDirect3DResource9;
 }
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    owner()->settleDrawsReading(storage_, flags);
     return storage_.lock(offset, size, data, flags);
 }
 

@@ -1,6 +1,10 @@
-// Vertex and index buffers: bytes in memory, readable through Lock in every pool,
-// copied to a GL buffer object before a draw whenever they changed. A buffer never
-// drawn never reaches GL.
+// Vertex and index buffers: bytes in memory, readable through Lock in every pool. A buffer
+// never drawn never reaches GL. At its first draw, a large buffer becomes the memory of a GL
+// buffer object where GL can draw from memory in place (GL_AMD_pinned_memory): no copy is
+// made or kept, and what is written is drawn without being sent again. GL then reads the
+// bytes while it draws, so writing them and freeing them wait for the draws that read them
+// (Device::settleDrawsReading). Other buffers are copied to a GL buffer object before a
+// draw whenever they changed.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -22,10 +26,14 @@ public:
     HRESULT unlock();
     const BYTE* bytes() const { return bytes_.data(); }
     UINT size() const { return static_cast<UINT>(bytes_.size()); }
-    // The GL buffer holding the current bytes (also while the buffer is locked).
-    GLuint prepareForDrawing();
+    // The GL buffer holding the current bytes (also while the buffer is locked) for the draw
+    // numbered `draw`; `inPlace` where GL may draw from the bytes themselves.
+    GLuint prepareForDrawing(bool inPlace, uint64_t draw);
     // The GL buffer made by the last draw, or 0.
     GLuint glBuffer() const { return glBuffer_; }
+    // Whether GL draws from the bytes themselves, and the number of the last draw that read them.
+    bool drawnInPlace() const { return inPlace_; }
+    uint64_t lastDraw() const { return lastDraw_; }
     // The largest of all the indices the buffer holds, remembered until it is written.
     uint32_t largestIndex(UINT indexSize);
     // Changes whenever the bytes may have changed and is never the same for two buffers,
@@ -35,6 +43,8 @@ public:
 private:
     ZeroedBytes bytes_;
     GLuint glBuffer_ = 0;
+    bool inPlace_ = false;
+    uint64_t lastDraw_ = 0;
     UINT lockCount_ = 0;
     bool dirty_ = true;
     bool largestIndexKnown_ = false;
@@ -42,6 +52,8 @@ private:
     uint64_t stamp_ = newContentsStamp();
 
     static uint64_t newContentsStamp();
+    // Makes glBuffer_ a GL buffer of the bytes themselves; false where GL refuses.
+    bool shareWithGl();
 };
 
 // The largest of `count` indices from `first` on.

@@ -110,8 +110,27 @@ Device::Device(Direct3D* direct3D, const D3DDEVICE_CREATION_PARAMETERS& creation
     }
 }
 
+namespace {
+
+bool drawsBuffersInPlaceWhereGlCan = true;
+
+bool glHasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const GLubyte* extension = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (extension && std::strcmp(reinterpret_cast<const char*>(extension), name) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Device::setDrawsBuffersInPlace(bool inPlace) { drawsBuffersInPlaceWhereGlCan = inPlace; }
+
 HRESULT Device::initialize(const D3DPRESENT_PARAMETERS& parameters) {
     if (!gl_.create()) return D3DERR_NOTAVAILABLE;
+    drawsInPlace_ = drawsBuffersInPlaceWhereGlCan && glHasExtension("GL_AMD_pinned_memory");
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glDisable(GL_DITHER);
@@ -162,6 +181,15 @@ void Device::resetRenderTargets() {
     state_.setDefaults(p.BackBufferWidth, p.BackBufferHeight, p.EnableAutoDepthStencil != FALSE);
     renderTarget_.reset(swapChain_->backBuffer(0));
     depthStencil_.reset(autoDepthStencil_);
+}
+
+void Device::settleDrawsReading(const BufferStorage& storage, DWORD lockFlags) {
+    if (!storage.drawnInPlace() || storage.lastDraw() <= finishedDraws_) return;
+    // Reading leaves what GL reads alone; so does writing where nothing drawn is overwritten.
+    if (lockFlags & (D3DLOCK_READONLY | D3DLOCK_NOOVERWRITE)) return;
+    makeCurrent();
+    glFinish();
+    finishedDraws_ = drawNumber_++;
 }
 
 void Device::releaseGlBuffer(GLuint buffer) {

@@ -197,6 +197,9 @@ public:
     }
     // Deletes nothing itself: the caller deletes the buffer right after.
     void releaseGlBuffer(GLuint buffer);
+    // Before a buffer's bytes are written with these Lock flags, or freed (flags 0): where GL
+    // draws from them in place, waits until the draws that read them are done.
+    void settleDrawsReading(const BufferStorage& storage, DWORD lockFlags);
     // A surface's GL texture or renderbuffer is going away.
     void releaseGlSurface() { framebufferKnown_ = false; }
     DeviceState& state() { return state_; }
@@ -223,6 +226,10 @@ public:
     uint64_t trianglesLeftOut() const { return trianglesLeftOut_; }
     // For tests: whether devices made from now on draw the common setups once as they are made.
     static void setPreparesPipelines(bool prepares);
+    // For tests: whether devices made from now on let GL draw large buffers from their own
+    // bytes where GL can.
+    static void setDrawsBuffersInPlace(bool inPlace);
+    bool drawsBuffersInPlace() const { return drawsInPlace_; }
 
 private:
     Device(Direct3D* direct3D, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DCAPS9& caps);
@@ -298,6 +305,11 @@ private:
     D3DCAPS9 caps_;
     GlContext gl_;
     std::unique_ptr<SwapChain> swapChain_;
+    // GL draws large buffers from their own bytes. Draws are numbered from 1 on; every draw
+    // numbered up to finishedDraws_ is done.
+    bool drawsInPlace_ = false;
+    uint64_t drawNumber_ = 1;
+    uint64_t finishedDraws_ = 0;
     Surface* autoDepthStencil_ = nullptr;
     Bound<Surface> renderTarget_;
     Bound<Surface> depthStencil_;

@@ -135,8 +135,8 @@ bool Device::bindStreamSources() {
         if (!(layout.streamMask & (1u << stream))) continue;
         StreamSource& source = state_.streams[stream];
         if (!source.buffer) return false;
-        glState_.vertexBuffer(vertexArray_, stream, source.buffer->storage().prepareForDrawing(), source.offset,
-                              static_cast<GLsizei>(source.stride));
+        const GLuint buffer = source.buffer->storage().prepareForDrawing(drawsInPlace_, drawNumber_);
+        glState_.vertexBuffer(vertexArray_, stream, buffer, source.offset, static_cast<GLsizei>(source.stride));
     }
     applyVertexFormat();
     return true;
@@ -209,7 +209,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
     if (gathers(type, baseVertex, highest, indexCount)) return gather(type, baseVertex, highest, startIndex, indexCount);
     prepareToDraw();
     if (!bindStreamSources()) return D3DERR_INVALIDCALL;
-    glState_.elementBuffer(vertexArray_, indices.prepareForDrawing());
+    glState_.elementBuffer(vertexArray_, indices.prepareForDrawing(drawsInPlace_, drawNumber_));
     return drawPrepared(DrawCall{type, primitiveCount, vertexCount, true,
                                  indexSize == 4 ? GLenum{GL_UNSIGNED_INT} : GLenum{GL_UNSIGNED_SHORT},
                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize),

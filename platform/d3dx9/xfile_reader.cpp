@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "d3d9/fvf.h"
+#include "kernel/page_prefault.h"
 #include "xfile_binary_format.h"
 #include "xfile_mszip.h"
 #include "xfile_tokens.h"
@@ -142,11 +143,19 @@ private:
 
     bool ignoreReference(const std::string&) { return true; }
 
+    // Room for `n` values about to be read, present at once.
+    template <class T>
+    static void reserveForWriting(std::vector<T>& out, size_t n) {
+        out.reserve(n);
+        plat::kernel::prefaultForWriting(out.data(), n * sizeof(T));
+    }
+
     bool count(uint32_t& n, size_t valuesEach) {
         return t_.readDword(n) && uint64_t(n) * valuesEach <= t_.remaining();
     }
 
     bool floats(std::vector<float>& out, size_t n) {
+        reserveForWriting(out, n);
         out.resize(n);
         return t_.readFloats(out.data(), n);
     }
@@ -196,7 +205,7 @@ private:
         if (!count(nf, 1)) return false;
         m.faceStarts.reserve(size_t(nf) + 1);
         m.faceStarts.push_back(0);
-        m.faceIndices.reserve(std::min(size_t(nf) * 3, t_.remaining()));  // triangles, most often
+        reserveForWriting(m.faceIndices, std::min(size_t(nf) * 3, t_.remaining()));  // triangles, most often
         for (uint32_t f = 0; f < nf; ++f) {
             uint32_t corners;
             if (!count(corners, 1)) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "d3d9/device.h"
 #include "kernel/process_heap.h"
 
 namespace d3d9test {
@@ -47,9 +48,12 @@ TEST_F(HeapHandBack, BuffersFreedAreHandedBackAfterTheNextFrame) {
         std::vector<UINT> sizes;
         bool drawn;
         bool due;
-    } cases[] = {
+    };
+    // Where GL keeps a copy of a drawn buffer, the copy is freed with it.
+    const bool glKeepsCopies = !static_cast<plat::d3d9::Device*>(device)->drawsBuffersInPlace();
+    const Case cases[] = {
         {"two 20 MB buffers", {20 * kMiB, 20 * kMiB}, false, true},
-        {"one 20 MB buffer, drawn: GL's copy is freed with it", {20 * kMiB}, true, true},
+        {"one 20 MB buffer, drawn", {20 * kMiB}, true, glKeepsCopies},
         {"one 20 MB buffer, never drawn", {20 * kMiB}, false, false},
         {"a hundred buffers of half a megabyte", std::vector<UINT>(100, kMiB / 2), true, false},
     };
