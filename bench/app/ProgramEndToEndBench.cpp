@@ -10,6 +10,9 @@
 //
 //   open_ms            the sphere's open, menu to idle with its first frame
 //   large_open_ms      the first open of the 597,600-vertex file in a fresh process
+//   assimp_first_read_ms  assimp's bare first ReadFile of the same file in a fresh process of
+//                      its own (no post-processing), run beside the program's; with
+//                      large_open_vs_assimp, the ratio of the two medians
 //   select_all_ms      the first Select All (the first frame with 7,000 markers)
 //   drag_median_ms     the median of the drag's moves
 //   drag_max_ms        the slowest move
@@ -20,7 +23,7 @@
 // Every figure is given twice, for the program as built and, as *_refused, for the same
 // program with every request for transparent huge pages refused (a library preloaded into it,
 // refuse_large_pages.c): the runs of the two alternate, so that both meet the machine alike.
-// Without the assimp tool the large figures are 0.
+// Without the assimp tool the large figures are 0; without assimp's library, the assimp ones.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -213,6 +216,21 @@ bool runProgram(const std::string& scenarioPath, const std::string& timesPath, b
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// assimp's first read of `path` in a process of its own, in ms; 0 when it could not be had.
+double assimpFirstReadMs(const std::string& path) {
+#ifdef MURRELIN_ASSIMP_FIRST_READ
+    const std::string command = std::string("'") + MURRELIN_ASSIMP_FIRST_READ + "' '" + path + "' 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return 0;
+    double ms = 0;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = 0;
+    return pclose(child) == 0 ? ms : 0;
+#else
+    (void)path;
+    return 0;
+#endif
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -226,7 +244,7 @@ double largest(const std::vector<double>& values) {
 
 // The figures of one build (as built, or with large pages refused) over the repetitions.
 struct Figures {
-    std::vector<double> opens, largeOpens, selectAlls, dragMedians, dragMaxima;
+    std::vector<double> opens, largeOpens, selectAlls, dragMedians, dragMaxima, assimpReads;
     std::map<std::string, std::vector<double>> memory;
 
     void report(benchmark::State& state, const std::string& suffix) const {
@@ -239,6 +257,10 @@ struct Figures {
         put("select_all", selectAlls);
         put("drag_median", dragMedians);
         put("drag_max", dragMaxima);
+        if (!assimpReads.empty()) {
+            put("assimp_first_read", assimpReads);
+            state.counters["large_open_vs_assimp" + suffix] = median(largeOpens) / median(assimpReads);
+        }
         for (const auto& [label, values] : memory) state.counters[label + "_mb" + suffix] = median(values);
     }
 };
@@ -273,6 +295,8 @@ std::string playLarge(const LargeScenario& scenario, const std::string& folder, 
     if (!times.count(scenario.openLine) || memory.size() != 4) return "the program did not note every large step";
     figures.largeOpens.push_back(times.at(scenario.openLine));
     for (const auto& [label, mb] : memory) figures.memory[label].push_back(mb);
+    // assimp reads the same file right after, in the same state of the machine.
+    if (const double assimpMs = assimpFirstReadMs(folder + "/large.x")) figures.assimpReads.push_back(assimpMs);
     return "";
 }
 
