@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,10 @@ protected:
         char templ[] = "/tmp/murrelin-scenario-XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         dir = templ;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     std::string write(const std::string& text) {
         std::string path = dir + "/test.scenario";

@@ -8,25 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fresh_working_folder.h"
+
 namespace {
 
-class PathTest : public ::testing::Test {
+class PathTest : public InFreshWorkingFolder {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/murrelin-paths-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root = templ;
+        InFreshWorkingFolder::SetUp();
         ASSERT_EQ(mkdir((root + "/Media").c_str(), 0755), 0);
         write(root + "/Media/Cube.x", "xof");
-        ASSERT_EQ(chdir(root.c_str()), 0);
     }
-    static void write(const std::string& path, const char* text) {
-        FILE* f = fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text, f);
-        fclose(f);
-    }
-    std::string root;
 };
 
 TEST_F(PathTest, SeparatorsDrivesAndLetterCaseAllResolve) {
