@@ -64,6 +64,15 @@ protected:
         EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, first, 1), D3D_OK);
     }
 
+    // One frame on a cleared back buffer: what `drawing` draws.
+    template <class Drawing>
+    void frame(Drawing drawing) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        drawing();
+        device->EndScene();
+    }
+
     // The colours at the middle of the left and of the right half.
     std::pair<uint32_t, uint32_t> halves() {
         const Image image = backBuffer();
@@ -78,21 +87,17 @@ TEST_P(BuffersInPlace, ADrawShowsWhatTheBufferHeldWhenItWasDrawn) {
         IDirect3DVertexBuffer9* buffer = makeVertices(count);
         ASSERT_NE(buffer, nullptr);
         write(buffer, 0, kLeft);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        draw(buffer, 0);
-        // Written between two draws of one scene: the first draw keeps the left half.
-        write(buffer, 0, kRight);
-        draw(buffer, 0);
-        device->EndScene();
+        frame([&] {
+            draw(buffer, 0);
+            // Written between two draws of one scene: the first draw keeps the left half.
+            write(buffer, 0, kRight);
+            draw(buffer, 0);
+        });
         EXPECT_EQ(halves(), std::make_pair(0xFF0000u, 0x0000FFu));
 
         // Written after the frame: the next frame shows it alone.
         write(buffer, 0, kLeft);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        draw(buffer, 0);
-        device->EndScene();
+        frame([&] { draw(buffer, 0); });
         EXPECT_EQ(halves(), std::make_pair(0xFF0000u, 0x000000u));
         buffer->Release();
     }
@@ -102,12 +107,11 @@ TEST_P(BuffersInPlace, VerticesAddedWithoutOverwritingAreDrawnBesideTheOnesDrawn
     IDirect3DVertexBuffer9* buffer = makeVertices(4096);
     ASSERT_NE(buffer, nullptr);
     write(buffer, 0, kLeft);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    device->BeginScene();
-    draw(buffer, 0);
-    write(buffer, 4000, kRight, D3DLOCK_NOOVERWRITE);
-    draw(buffer, 4000);
-    device->EndScene();
+    frame([&] {
+        draw(buffer, 0);
+        write(buffer, 4000, kRight, D3DLOCK_NOOVERWRITE);
+        draw(buffer, 4000);
+    });
     EXPECT_EQ(halves(), std::make_pair(0xFF0000u, 0x0000FFu));
     buffer->Release();
 }
@@ -127,13 +131,12 @@ TEST_P(BuffersInPlace, IndicesRewrittenAfterADrawPickOtherVertices) {
         indices->Unlock();
     };
     auto drawIndexed = [&] {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        device->SetFVF(kScreenFvf);
-        device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
-        device->SetIndices(indices);
-        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, indexCount / 3), D3D_OK);
-        device->EndScene();
+        frame([&] {
+            device->SetFVF(kScreenFvf);
+            device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
+            device->SetIndices(indices);
+            EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, indexCount / 3), D3D_OK);
+        });
     };
     pick(0);
     drawIndexed();
@@ -156,11 +159,8 @@ TEST_P(BuffersInPlace, ALargeBufferDrawnInPlaceCostsNoSecondCopy) {
     memset(data, 0, count * sizeof(ScreenVertex));  // every page present before the count
     memcpy(data, kLeft, sizeof kLeft);
     buffer->Unlock();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     const long before = residentKilobytes();
-    device->BeginScene();
-    draw(buffer, 0);
-    device->EndScene();
+    frame([&] { draw(buffer, 0); });
     const long grownMb = (residentKilobytes() - before) / 1024;
     EXPECT_EQ(halves().first, 0xFF0000u);
     // GL's copy of 32 MB shows; in place, at most a few megabytes of GL's own work do.
