@@ -14,12 +14,13 @@ namespace plat::d3d9 {
 // calloc has no aligned form: a large block asks for a page more and starts at the first
 // page boundary inside.
 ZeroedBytes::ZeroedBytes(size_t size) : size_(size) {
-    const size_t slack = pageAligned() ? kPageBytes - 1 : 0;
+    const size_t page = kernel::pageBytes();
+    const size_t slack = pageAligned() ? page - 1 : 0;
     if (size > SIZE_MAX - slack) throw std::bad_alloc();
     block_ = std::calloc(size ? size + slack : 1, 1);
     if (!block_) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(block_);
-    data_ = reinterpret_cast<unsigned char*>(slack ? (start + slack) & ~uintptr_t(kPageBytes - 1) : start);
+    data_ = reinterpret_cast<unsigned char*>(slack ? (start + slack) & ~uintptr_t(page - 1) : start);
     // A buffer's bytes are written whole right after (a mesh's vertices, a copy of them).
     kernel::prefaultForWriting(data_, size_);
     kernel::noteLargeBlockTaken(size_);

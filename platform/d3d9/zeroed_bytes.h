@@ -9,7 +9,6 @@ namespace plat::d3d9 {
 
 class ZeroedBytes {
 public:
-    static constexpr size_t kPageBytes = 4096;
     // Blocks of this size and more start on a page boundary.
     static constexpr size_t kPageAlignedFrom = 64 * 1024;
 

@@ -1,6 +1,7 @@
 #include "kernel/page_prefault.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -11,11 +12,19 @@
 
 namespace plat::kernel {
 
+size_t pageBytes() {
+    static const size_t bytes = [] {
+        const long page = sysconf(_SC_PAGESIZE);
+        return page > 0 ? static_cast<size_t>(page) : size_t(4096);
+    }();
+    return bytes;
+}
+
 void prefaultForWriting(void* start, size_t bytes) {
     if (bytes < kPrefaultFromBytes) return;
     static bool kernelCan = true;
     if (!kernelCan) return;
-    const uintptr_t page = 4096;
+    const uintptr_t page = pageBytes();
     const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
     if (end <= first) return;

@@ -9,6 +9,9 @@ namespace plat::kernel {
 // Blocks smaller than this are left to fault in as they are written.
 constexpr size_t kPrefaultFromBytes = size_t(1) << 20;
 
+// The system's page size.
+size_t pageBytes();
+
 // Makes the whole pages inside [start, start + bytes) present and writable. Does nothing where
 // the kernel cannot.
 void prefaultForWriting(void* start, size_t bytes);

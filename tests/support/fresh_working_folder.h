@@ -1,5 +1,5 @@
-// Runs each test in a fresh folder of its own under /tmp, made the working folder and removed
-// afterwards with everything in it.
+// Runs each test in a fresh folder of its own under /tmp, removed afterwards with everything
+// in it; InFreshWorkingFolder also makes it the working folder for the test's length.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,20 +10,19 @@
 #include <iterator>
 #include <string>
 
-class InFreshWorkingFolder : public ::testing::Test {
+class InFreshFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = std::filesystem::current_path();
         char pattern[] = "/tmp/murrelin-folder-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
-        std::filesystem::current_path(root);
     }
     void TearDown() override {
-        std::filesystem::current_path(previous);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
+    // The path of `name` inside the folder.
+    std::string at(const std::string& name) const { return root + "/" + name; }
     static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -31,6 +30,19 @@ protected:
     }
 
     std::string root;
+};
+
+class InFreshWorkingFolder : public InFreshFolder {
+protected:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        InFreshFolder::SetUp();
+        std::filesystem::current_path(root);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        InFreshFolder::TearDown();
+    }
 
 private:
     std::filesystem::path previous;

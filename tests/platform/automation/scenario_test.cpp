@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "automation/automation.h"
+#include "fresh_working_folder.h"
 #include "message_recorder.h"
 #include "stand_in_program.h"
 
@@ -14,19 +14,10 @@ using namespace plat::automation;
 
 namespace {
 
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public InFreshFolder {
 protected:
-    void SetUp() override {
-        char templ[] = "/tmp/murrelin-scenario-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
     std::string write(const std::string& text) {
-        std::string path = dir + "/test.scenario";
+        std::string path = root + "/test.scenario";
         std::ofstream(path) << text;
         return path;
     }
@@ -42,13 +33,8 @@ protected:
         runScript(std::move(steps));
         return testsupport::StandInWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir, failure;
+    std::string readFile(const std::string& name) { return read(at(name)); }
+    std::string failure;
 };
 
 TEST_F(ScenarioTest, FindsTheFrameLooksAtItAndClosesIt) {
@@ -58,23 +44,23 @@ TEST_F(ScenarioTest, FindsTheFrameLooksAtItAndClosesIt) {
         "expect-window frame width=700 height=700 text=Murrelin\n"
         "click frame 20 30\n"
         "wait-idle\n"
-        "snapshot frame " + dir + "/frame.png client\n"
-        "tree " + dir + "/tree.txt\n"
+        "snapshot frame " + root + "/frame.png client\n"
+        "tree " + root + "/tree.txt\n"
         "key escape\n");
     EXPECT_EQ(failure, "");
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(scriptFinished());
     EXPECT_EQ(testsupport::standInClicks(), 1);
     struct stat st;
-    ASSERT_EQ(stat((dir + "/frame.png").c_str(), &st), 0);
+    ASSERT_EQ(stat((root + "/frame.png").c_str(), &st), 0);
     EXPECT_GT(st.st_size, 100);
-    std::string tree = read("tree.txt");
+    std::string tree = readFile("tree.txt");
     EXPECT_NE(tree.find("class=\"D3D Window Parent\" text=\"Murrelin\""), std::string::npos) << tree;
     EXPECT_NE(tree.find(" visible"), std::string::npos) << tree;
 }
 
 TEST_F(ScenarioTest, NotesTheMemoryTheProgramHoldsUnderALabel) {
-    const std::string notes = dir + "/memory.txt";
+    const std::string notes = root + "/memory.txt";
     int code = play("wait-window [text=Murrelin] as=frame\n"
                     "note-memory " + notes + " started\n"
                     "wait-idle\n"
@@ -82,7 +68,7 @@ TEST_F(ScenarioTest, NotesTheMemoryTheProgramHoldsUnderALabel) {
                     "key escape\n");
     EXPECT_EQ(failure, "");
     EXPECT_EQ(code, 0);
-    std::istringstream lines(read("memory.txt"));
+    std::istringstream lines(readFile("memory.txt"));
     for (const char* expected : {"started", "idle"}) {
         std::string label;
         long kilobytes = 0;
@@ -129,7 +115,7 @@ TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
     }
     std::vector<Step> steps;
     std::string error;
-    EXPECT_FALSE(loadScenario(dir + "/missing", &steps, &error));
+    EXPECT_FALSE(loadScenario(root + "/missing", &steps, &error));
 }
 
 // Numbers go out in mouse, wheel and size messages and in step times: one that

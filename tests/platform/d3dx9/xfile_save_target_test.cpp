@@ -14,6 +14,7 @@
 
 #include "d3dx9.h"
 #include "file_sync_journal.h"
+#include "fresh_working_folder.h"
 
 namespace {
 
@@ -26,12 +27,10 @@ Mesh quad {
 }
 )";
 
-class XFileSaveTarget : public ::testing::Test {
+class XFileSaveTarget : public InFreshFolder {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/murrelin-xsave-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root = templ;
+        InFreshFolder::SetUp();
         write(at("source.x"), kQuad);
         ASSERT_EQ(D3DXLoadMeshFromXA(at("source.x").c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, &mesh),
@@ -39,24 +38,16 @@ protected:
     }
     void TearDown() override {
         if (mesh) mesh->Release();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        InFreshFolder::TearDown();
     }
-    std::string at(const std::string& name) const { return root + "/" + name; }
     HRESULT save(const std::string& path) const {
         return D3DXSaveMeshToXA(path.c_str(), mesh, nullptr, nullptr, nullptr, 0, D3DXF_FILEFORMAT_BINARY);
-    }
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static bool savedHere(const std::string& path) { return read(path).rfind("xof 0303bin", 0) == 0; }
     static mode_t modeOf(const std::string& path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
-    std::string root;
     ID3DXMesh* mesh = nullptr;
 };
 
