@@ -1,7 +1,8 @@
 // Large buffers are drawn by GL from their own bytes where GL can, others through a copy GL
 // keeps. Either way a draw shows what the buffer held when it was drawn: what a Lock writes
-// after it reaches the next draw and leaves the earlier one alone. A large buffer drawn in
-// place costs no second copy of its bytes.
+// after it reaches the next draw and leaves the earlier one alone, and a buffer released after
+// it is not drawn from freed memory. A large buffer drawn in place costs no second copy of its
+// bytes. d3d9_gl_thread_tests runs them again with GL's calls on a thread of their own.
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,32 @@ protected:
         device->EndScene();
     }
 
+    // Indices, 2 bytes each; 40,000 (80 KB) are drawn in place where GL can.
+    IDirect3DIndexBuffer9* makeIndices(UINT count) {
+        IDirect3DIndexBuffer9* indices = nullptr;
+        EXPECT_EQ(device->CreateIndexBuffer(count * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
+        return indices;
+    }
+
+    // Every index picks one of the three vertices from `first` on.
+    void pick(IDirect3DIndexBuffer9* indices, WORD first) {
+        D3DINDEXBUFFER_DESC desc;
+        indices->GetDesc(&desc);
+        WORD* data = nullptr;
+        ASSERT_EQ(indices->Lock(0, 0, reinterpret_cast<void**>(&data), 0), D3D_OK);
+        for (UINT i = 0; i < desc.Size / 2; ++i) data[i] = WORD(first + i % 3);
+        indices->Unlock();
+    }
+
+    void drawIndexed(IDirect3DVertexBuffer9* vertices, IDirect3DIndexBuffer9* indices) {
+        D3DINDEXBUFFER_DESC desc;
+        indices->GetDesc(&desc);
+        device->SetFVF(kScreenFvf);
+        device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
+        device->SetIndices(indices);
+        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, desc.Size / 6), D3D_OK);
+    }
+
     // The colours at the middle of the left and of the right half.
     std::pair<uint32_t, uint32_t> halves() {
         const Image image = backBuffer();
@@ -121,33 +148,56 @@ TEST_P(BuffersInPlace, IndicesRewrittenAfterADrawPickOtherVertices) {
     ASSERT_NE(vertices, nullptr);
     write(vertices, 0, kLeft);
     write(vertices, 3, kRight);
-    IDirect3DIndexBuffer9* indices = nullptr;
-    const UINT indexCount = 40000;  // 80 KB: drawn in place where GL can
-    ASSERT_EQ(device->CreateIndexBuffer(indexCount * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
-    auto pick = [&](WORD first) {
-        WORD* data = nullptr;
-        ASSERT_EQ(indices->Lock(0, 0, reinterpret_cast<void**>(&data), 0), D3D_OK);
-        for (UINT i = 0; i < indexCount; ++i) data[i] = WORD(first + i % 3);
-        indices->Unlock();
-    };
-    auto drawIndexed = [&] {
-        frame([&] {
-            device->SetFVF(kScreenFvf);
-            device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
-            device->SetIndices(indices);
-            EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, indexCount / 3), D3D_OK);
-        });
-    };
-    pick(0);
-    drawIndexed();
+    IDirect3DIndexBuffer9* indices = makeIndices(40000);
+    ASSERT_NE(indices, nullptr);
+    pick(indices, 0);
+    frame([&] { drawIndexed(vertices, indices); });
     EXPECT_EQ(halves(), std::make_pair(0xFF0000u, 0x000000u));
-    pick(3);
-    drawIndexed();
+    pick(indices, 3);
+    frame([&] { drawIndexed(vertices, indices); });
     EXPECT_EQ(halves(), std::make_pair(0x000000u, 0x0000FFu));
     device->SetIndices(nullptr);
     device->SetStreamSource(0, nullptr, 0, 0);
     indices->Release();
     vertices->Release();
+}
+
+// A buffer released or rewritten right after a draw, in the same frame, leaves the frame as
+// the draw was given it. Where GL runs the calls on a thread of its own, the draw reads the
+// bytes after the call has returned, and only the wait keeps them as they were.
+TEST_P(BuffersInPlace, ABufferReleasedOrRewrittenAfterADrawLeavesWhatTheDrawWasGiven) {
+    const struct {
+        const char* name;
+        bool indexed;  // the large buffer: the indices, rewritten to pick the right half, else the vertices, released
+    } cases[] = {
+        {"vertices released", false},
+        {"indices rewritten", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DVertexBuffer9* vertices = makeVertices(c.indexed ? 6 : 4096);
+        ASSERT_NE(vertices, nullptr);
+        write(vertices, 0, kLeft);
+        write(vertices, 3, kRight);
+        IDirect3DIndexBuffer9* indices = c.indexed ? makeIndices(40000) : nullptr;
+        if (indices) pick(indices, 0);
+        frame([&] {
+            if (indices) drawIndexed(vertices, indices);
+            else draw(vertices, 0);
+            if (indices) {
+                pick(indices, 3);
+            } else {
+                device->SetStreamSource(0, nullptr, 0, 0);
+                vertices->Release();
+                vertices = nullptr;
+            }
+        });
+        EXPECT_EQ(halves(), std::make_pair(0xFF0000u, 0x000000u));
+        device->SetIndices(nullptr);
+        device->SetStreamSource(0, nullptr, 0, 0);
+        if (indices) indices->Release();
+        if (vertices) vertices->Release();
+    }
 }
 
 TEST_P(BuffersInPlace, ALargeBufferDrawnInPlaceCostsNoSecondCopy) {
