@@ -1,6 +1,7 @@
 // The file dialogs rename in place without ever replacing: the layer's move refuses a name
 // that is taken, also one that appears after the dialog looked and one that is a link to
-// nothing, whether the kernel refuses to replace by itself or lacks the flag that asks it to.
+// nothing, whether the kernel refuses to replace by itself or lacks the flag that asks it to;
+// the dialog refuses a name taken in other letters.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -55,6 +56,23 @@ const char* nameOf(Kernel k) {
 }
 void PrintTo(Kernel k, std::ostream* out) { *out << nameOf(k); }
 
+// Each case moves "a" to "b". Files, and folders over empty folders, are what a plain rename replaces.
+struct Move {
+    const char* name;
+    std::string from;  // what "a" holds
+    std::string to;    // what "b" holds, or "nothing"
+};
+const Move kMoves[] = {
+    {"a file over a file", "file new", "file kept"},
+    {"a file over a link to nothing", "file new", "link to nowhere"},
+    {"a folder over an empty folder", "folder", "folder"},
+    {"a file to a free name", "file new", "nothing"},
+    {"a folder to a free name", "folder", "nothing"},
+};
+
+const char kNameTaken[] =
+    "Cannot rename a: A file with the name you specified already exists. Specify a different file name.";
+
 class RenamingInPlace : public InFreshFolder, public testing::WithParamInterface<Kernel> {
 protected:
     void SetUp() override {
@@ -75,6 +93,14 @@ protected:
         else FAIL() << "no way to make " << what;
     }
 
+    // A folder of the case's own, with "a" in it.
+    std::string folderOf(const Move& m) {
+        const std::string folder = at(m.name);
+        EXPECT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+        make(folder + "/a", m.from);
+        return folder;
+    }
+
     static std::string whatIsAt(const std::string& path) {
         struct stat st;
         if (lstat(path.c_str(), &st) != 0) return "nothing";
@@ -87,26 +113,10 @@ protected:
     }
 };
 
-// Each case moves "a" to "b". Files, and folders over empty folders, are what a plain rename replaces.
-struct Move {
-    const char* name;
-    std::string from;  // what "a" holds
-    std::string to;    // what "b" holds, or "nothing"
-};
-const Move kMoves[] = {
-    {"a file over a file", "file new", "file kept"},
-    {"a file over a link to nothing", "file new", "link to nowhere"},
-    {"a folder over an empty folder", "folder", "folder"},
-    {"a file to a free name", "file new", "nothing"},
-    {"a folder to a free name", "folder", "nothing"},
-};
-
 TEST_P(RenamingInPlace, TheLayersMoveReplacesNothing) {
     for (const Move& m : kMoves) {
-        const std::string folder = at(std::string(m.name));
-        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string folder = folderOf(m);
         const std::string from = folder + "/a", to = folder + "/b";
-        make(from, m.from);
         if (m.to != "nothing") make(to, m.to);
         const int error = plat::kernel::moveFile(from, to, false, false);
         if (m.to == "nothing") {
@@ -123,21 +133,33 @@ TEST_P(RenamingInPlace, TheLayersMoveReplacesNothing) {
 
 // The dialog looked before the move, and found the name free; it is taken when the move comes.
 TEST_P(RenamingInPlace, ANameTakenAfterTheDialogLookedIsRefusedAndKept) {
-    const std::string exists =
-        "Cannot rename a: A file with the name you specified already exists. Specify a different file name.";
     for (const Move& m : kMoves) {
         if (m.to == "nothing") continue;
-        const std::string folder = at(std::string(m.name));
-        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-        make(folder + "/a", m.from);
+        const std::string folder = folderOf(m);
         const std::string appearing = m.to;
         justBeforeTheMove = [&folder, appearing] { make(folder + "/b", appearing); };
         const plat::comdlg::FolderChange change = plat::comdlg::renameEntry(folder, "a", "b");
         EXPECT_FALSE(justBeforeTheMove) << m.name << ": the rename reached the kernel";
         EXPECT_FALSE(change.done) << m.name;
-        EXPECT_EQ(change.refusal, exists) << m.name;
+        EXPECT_EQ(change.refusal, kNameTaken) << m.name;
         EXPECT_EQ(whatIsAt(folder + "/b"), m.to) << m.name << ": kept";
         EXPECT_EQ(whatIsAt(folder + "/a"), m.from) << m.name << ": still there";
+    }
+}
+
+// Names are told apart without regard to letter case, as the platform's are; the kernel would
+// move "a" to "b" beside "B", and the dialog's own look refuses it.
+TEST_P(RenamingInPlace, ANameTakenInOtherLettersIsRefusedAndKept) {
+    for (const Move& m : kMoves) {
+        if (m.to == "nothing") continue;
+        const std::string folder = folderOf(m);
+        make(folder + "/B", m.to);
+        const plat::comdlg::FolderChange change = plat::comdlg::renameEntry(folder, "a", "b");
+        EXPECT_FALSE(change.done) << m.name;
+        EXPECT_EQ(change.refusal, kNameTaken) << m.name;
+        EXPECT_EQ(whatIsAt(folder + "/B"), m.to) << m.name << ": kept";
+        EXPECT_EQ(whatIsAt(folder + "/a"), m.from) << m.name << ": still there";
+        EXPECT_EQ(whatIsAt(folder + "/b"), "nothing") << m.name;
     }
 }
 
