@@ -112,5 +112,8 @@ using CommandFactory = std::function<bool(const std::vector<std::string>& args, 
 void registerCommand(const std::string& name, CommandFactory factory);
 // The window a scenario word names: a name bound by as=, or a [class=... text=... id=... in=...] selector.
 HWND resolveWindow(const std::string& word, std::string* error);
+// Whether a word can name a window at all (a name, or a selector whose parts and numbers are
+// sound), without looking for one: commands check their windows' words when the file is read.
+bool checkWindowWord(const std::string& word, std::string* error);
 
 }  // namespace plat::automation

@@ -2,7 +2,6 @@
 #include <strings.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <chrono>
 #include <cstdio>
@@ -118,16 +117,41 @@ constexpr int kMaxSize = 32767;
 constexpr int kMaxNotches = 32767 / WHEEL_DELTA;
 constexpr int kMaxMoves = 32767;
 constexpr int kMaxMilliseconds = 24 * 60 * 60 * 1000;
+// The parent sees only the low eight bits of a process's exit status.
+constexpr int kMaxExitCode = 255;
 
-// An int written in decimal, hex (0x) or octal; text past the number, or a
-// number an int cannot hold, is not one.
+int digitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The one way the script writes a number: decimal digits with an optional minus
+// sign (a leading zero changes nothing: 010 is ten), or 0x and hexadecimal digits,
+// as identifiers and virtual keys are often given. Anything else, or a number an
+// int cannot hold, is not one.
 bool parseInt(const std::string& text, int* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = strtoll(text.c_str(), &end, 0);
-    if (*end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    *out = static_cast<int>(v);
+    size_t at = 0;
+    int base = 10;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) {
+        at = 1;
+    } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        at = 2;
+        base = 16;
+    }
+    if (at >= text.size()) return false;
+    long long value = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = digitValue(text[at], base);
+        if (digit < 0) return false;
+        value = value * base + digit;
+        if (value > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return false;
+    *out = static_cast<int>(value);
     return true;
 }
 
@@ -215,10 +239,24 @@ bool parseKey(const std::string& spec, UINT* vk, unsigned* modifiers, std::strin
     return false;
 }
 
-// Parses "[class=... text=... contains=... id=... in=... hidden=1]" into a query.
-bool parseSelector(const std::string& word, WindowQuery* q, std::string* error) {
+bool isSelector(const std::string& word) { return !word.empty() && word[0] == '['; }
+
+// A selector as written: `within` is the word of in=, found when the step runs.
+struct Selector {
+    WindowQuery query;
+    std::string within;
+};
+
+// Reads "[class=... text=... contains=... id=... in=... hidden=1]" without looking
+// for any window, so that a selector that can never match is refused with the file.
+bool parseSelector(const std::string& word, Selector* s, std::string* error) {
+    if (word.size() < 2 || word.back() != ']') {
+        *error = "unclosed [ in '" + word + "'";
+        return false;
+    }
     Args inner;
     if (!tokenize(word.substr(1, word.size() - 2), &inner, error)) return false;
+    WindowQuery& q = s->query;
     for (const auto& part : inner) {
         size_t eq = part.find('=');
         if (eq == std::string::npos) {
@@ -226,19 +264,25 @@ bool parseSelector(const std::string& word, WindowQuery* q, std::string* error) 
             return false;
         }
         std::string key = part.substr(0, eq), value = part.substr(eq + 1);
-        if (key == "class") q->className = value;
-        else if (key == "text") q->text = value;
-        else if (key == "contains") q->text = value, q->textContains = true;
+        if (key == "class") q.className = value;
+        else if (key == "text") q.text = value;
+        else if (key == "contains") q.text = value, q.textContains = true;
         else if (key == "id") {
-            if (!parseInt(value, &q->id)) {
-                *error = "bad id '" + value + "'";
+            if (!parseIntIn(value, 0, INT_MAX, &q.id)) {
+                *error = "bad id '" + value + "': " + range(0, INT_MAX);
                 return false;
             }
         } else if (key == "in") {
-            q->within = resolveWindow(value, error);
-            if (!q->within) return false;
-        } else if (key == "hidden") q->visibleOnly = value == "0";
-        else {
+            if (!checkWindowWord(value, error)) return false;
+            s->within = value;
+        } else if (key == "hidden") {
+            int hidden;
+            if (!parseIntIn(value, 0, 1, &hidden)) {
+                *error = "bad hidden '" + value + "': 0 or 1";
+                return false;
+            }
+            q.visibleOnly = hidden == 0;
+        } else {
             *error = "unknown selector key '" + key + "'";
             return false;
         }
@@ -254,6 +298,11 @@ bool needPositional(const Options& o, size_t count, const char* usage, std::stri
     if (o.positional.size() >= count) return true;
     *error = std::string("usage: ") + usage;
     return false;
+}
+
+// The same, the first of them naming a window.
+bool needWindow(const Options& o, size_t count, const char* usage, std::string* error) {
+    return needPositional(o, count, usage, error) && checkWindowWord(o.positional[0], error);
 }
 
 // Two numbers of the positional words from `at` on, each in its range.
@@ -305,7 +354,7 @@ StepResult toKeyboard(std::string* error, const std::function<void()>& strike) {
 using Builder = bool (*)(const Options&, int line, const std::string& text, Step*, std::string*);
 
 bool buildWaitWindow(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "wait-window <window> [as=name] [timeout=ms]", error)) return false;
+    if (!needWindow(o, 1, "wait-window <window> [as=name] [timeout=ms]", error)) return false;
     std::string word = o.positional[0], name = o.get("as");
     int timeout = 10000;
     if (!namedNumber(o, "timeout", 0, kMaxMilliseconds, &timeout, error)) return false;
@@ -317,7 +366,7 @@ bool buildWaitWindow(const Options& o, int line, const std::string& text, Step* 
 }
 
 bool buildExpectWindow(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "expect-window <window> [width= height= client-width= client-height= text=]", error))
+    if (!needWindow(o, 1, "expect-window <window> [width= height= client-width= client-height= text=]", error))
         return false;
     std::map<std::string, int> wanted;
     for (const char* key : {"width", "height", "client-width", "client-height", "x", "y"}) {
@@ -353,7 +402,7 @@ bool buildExpectWindow(const Options& o, int line, const std::string& text, Step
 enum class MouseAction { Click, DoubleClick, Press, Release, Move };
 
 bool buildMouse(const Options& o, int line, const std::string& text, Step* step, std::string* error, MouseAction action) {
-    if (!needPositional(o, 3, "click <window> x y [button=left|right|middle] [mods=ctrl+shift+alt]", error)) return false;
+    if (!needWindow(o, 3, "click <window> x y [button=left|right|middle] [mods=ctrl+shift+alt]", error)) return false;
     POINT p;
     MouseButton button;
     unsigned mods;
@@ -379,14 +428,14 @@ bool buildPress(const Options& o, int l, const std::string& t, Step* s, std::str
 bool buildRelease(const Options& o, int l, const std::string& t, Step* s, std::string* e) { return buildMouse(o, l, t, s, e, MouseAction::Release); }
 
 bool buildMove(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 3, "move <window> x y", error)) return false;
+    if (!needWindow(o, 3, "move <window> x y", error)) return false;
     return buildMouse(o, line, text, step, error, MouseAction::Move);
 }
 
 // A drag is pressed, moved and released over several idle turns, so the program
 // handles each move before the next arrives.
 bool buildDrag(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 5, "drag <window> x1 y1 x2 y2 [steps=8] [button=] [mods=]", error)) return false;
+    if (!needWindow(o, 5, "drag <window> x1 y1 x2 y2 [steps=8] [button=] [mods=]", error)) return false;
     POINT from, to;
     MouseButton button;
     unsigned mods;
@@ -415,7 +464,7 @@ bool buildDrag(const Options& o, int line, const std::string& text, Step* step, 
 // The user drags the window's bottom-right corner: one size-move bracket around `steps`
 // sizes, each on an idle turn of its own, so the program paints between them.
 bool buildResize(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 3, "resize <window> width height [steps=4]", error)) return false;
+    if (!needWindow(o, 3, "resize <window> width height [steps=4]", error)) return false;
     POINT size;
     int steps = 4;
     if (!pair(o, 1, 1, kMaxSize, "size", &size, error) || !namedNumber(o, "steps", 1, kMaxMoves, &steps, error))
@@ -448,7 +497,7 @@ bool buildResize(const Options& o, int line, const std::string& text, Step* step
 // The display's minimise button and its way back (the task bar, the window list): what the
 // display does, whatever the program's state; the window itself decides what it hears.
 bool buildMinimize(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "minimize <window>", error)) return false;
+    if (!needWindow(o, 1, "minimize <window>", error)) return false;
     *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
         user::minimizeFromDisplay(hwnd);
         return StepResult::Done;
@@ -457,7 +506,7 @@ bool buildMinimize(const Options& o, int line, const std::string& text, Step* st
 }
 
 bool buildRestore(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "restore <window>", error)) return false;
+    if (!needWindow(o, 1, "restore <window>", error)) return false;
     *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
         user::restoreFromDisplay(hwnd);
         return StepResult::Done;
@@ -466,7 +515,7 @@ bool buildRestore(const Options& o, int line, const std::string& text, Step* ste
 }
 
 bool buildScroll(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 4, "scroll <window> x y notches", error)) return false;
+    if (!needWindow(o, 4, "scroll <window> x y notches", error)) return false;
     POINT p;
     int notches;
     if (!point(o, 1, &p, error)) return false;
@@ -496,7 +545,7 @@ bool buildType(const Options& o, int line, const std::string& text, Step* step, 
 }
 
 bool buildFocus(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "focus <window>", error)) return false;
+    if (!needWindow(o, 1, "focus <window>", error)) return false;
     *step = makeStep(line, text, onReachableWindow(o.positional[0], [](HWND hwnd, std::string*) {
         SetFocus(hwnd);
         return StepResult::Done;
@@ -564,7 +613,7 @@ bool buildWait(const Options& o, int line, const std::string& text, Step* step, 
 }
 
 bool buildSnapshot(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 2, "snapshot <window> <file.png> [client]", error)) return false;
+    if (!needWindow(o, 2, "snapshot <window> <file.png> [client]", error)) return false;
     std::string path = o.positional[1];
     bool client = o.positional.size() > 2 && o.positional[2] == "client";
     *step = makeStep(line, text, onWindow(o.positional[0], [=](HWND hwnd, std::string* error) {
@@ -594,7 +643,7 @@ bool buildTree(const Options& o, int line, const std::string& text, Step* step, 
 }
 
 bool buildClose(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "close <window>", error)) return false;
+    if (!needWindow(o, 1, "close <window>", error)) return false;
     *step = makeStep(line, text, onReachableWindow(o.positional[0], [](HWND hwnd, std::string*) {
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
         return StepResult::Done;
@@ -603,7 +652,7 @@ bool buildClose(const Options& o, int line, const std::string& text, Step* step,
 }
 
 bool buildExpectGone(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
-    if (!needPositional(o, 1, "expect-gone <window>", error)) return false;
+    if (!needWindow(o, 1, "expect-gone <window>", error)) return false;
     std::string word = o.positional[0];
     *step = makeStep(line, text, [word](std::string*) {
         std::string ignored;
@@ -615,8 +664,8 @@ bool buildExpectGone(const Options& o, int line, const std::string& text, Step* 
 
 bool buildQuit(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     int code = 0;
-    if (!o.positional.empty() && !parseInt(o.positional[0], &code))
-        return (*error = "bad exit code '" + o.positional[0] + "'"), false;
+    if (!o.positional.empty() && !parseIntIn(o.positional[0], 0, kMaxExitCode, &code))
+        return (*error = "bad exit code '" + o.positional[0] + "': " + range(0, kMaxExitCode)), false;
     *step = makeStep(line, text, [code](std::string*) {
         PostQuitMessage(code);
         return StepResult::Done;
@@ -675,11 +724,22 @@ const std::map<std::string, Builder>& builtins() {
 
 }  // namespace
 
+bool checkWindowWord(const std::string& word, std::string* error) {
+    if (isSelector(word)) {
+        Selector ignored;
+        return parseSelector(word, &ignored, error);
+    }
+    if (!word.empty()) return true;
+    *error = "an empty window name";
+    return false;
+}
+
 HWND resolveWindow(const std::string& word, std::string* error) {
-    if (!word.empty() && word[0] == '[') {
-        WindowQuery q;
-        if (!parseSelector(word, &q, error)) return nullptr;
-        HWND found = findWindow(q);
+    if (isSelector(word)) {
+        Selector s;
+        if (!parseSelector(word, &s, error)) return nullptr;
+        if (!s.within.empty() && !(s.query.within = resolveWindow(s.within, error))) return nullptr;
+        HWND found = findWindow(s.query);
         if (!found) *error = "no window matches " + word;
         return found;
     }

@@ -87,6 +87,7 @@ bool buildMenu(const std::vector<std::string>& args, Step* step, std::string* er
         return false;
     }
     std::string window = args[0], path = args[1];
+    if (!checkWindowWord(window, error)) return false;
     step->run = [window, path](std::string* error) {
         std::string problem;
         HWND hwnd = resolveWindow(window, &problem);

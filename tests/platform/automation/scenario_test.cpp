@@ -118,9 +118,9 @@ TEST_F(ScenarioTest, BadFilesAreRefusedWithTheirLine) {
     EXPECT_FALSE(loadScenario(root + "/missing", &steps, &error));
 }
 
-// Numbers go out in mouse, wheel and size messages and in step times: one that
-// does not fit where it goes is refused when the file is read, naming its line,
-// and the largest that fit are taken.
+// Numbers go out in mouse, wheel and size messages, step times, the exit code and
+// the identifiers windows are looked for by: one that does not fit where it goes is
+// refused when the file is read, naming its line, and the largest that fit are taken.
 TEST_F(ScenarioTest, NumbersThatDoNotFitTheirStepAreRefusedWithTheirLine) {
     const struct {
         const char* line;
@@ -153,7 +153,23 @@ TEST_F(ScenarioTest, NumbersThatDoNotFitTheirStepAreRefusedWithTheirLine) {
         {"expect-window frame width=4294967296", "bad width '4294967296'"},
         {"expect-window frame x=-2147483648", ""},
         {"quit 2147483648", "bad exit code"},
-        {"quit -1", ""},
+        {"quit 256", "bad exit code '256': 0 to 255"},
+        {"quit -1", "bad exit code"},
+        {"quit 255", ""},
+        // A window's numbers are read with the file too, not left to wait out the step's time.
+        {"click [id=99999999999] 1 1", "bad id '99999999999'"},
+        {"wait-window [class=Edit id=abc] timeout=86400000", "bad id 'abc'"},
+        {"expect-gone [id=-1]", "bad id"},
+        {"close [in=[id=12x] text=Open]", "bad id '12x'"},
+        {"snapshot [hidden=yes] shot.png", "bad hidden 'yes'"},
+        {"menu [id=1e3] \"File/Open File\"", "bad id '1e3'"},
+        {"click [id=0xA002 in=[text=Save]] 20 7", ""},
+        {"wait-window [id=40055 hidden=1]", ""},
+        // One way of writing numbers: decimal whatever the zeros in front, hexadecimal only after 0x.
+        {"wait 08", ""},
+        {"wait +5", "bad time '+5'"},
+        {"wait 0x", "bad time"},
+        {"wait 5ms", "bad time"},
     };
     int lineNumber = 1;
     for (const auto& c : cases) {
@@ -173,6 +189,15 @@ TEST_F(ScenarioTest, NumbersThatDoNotFitTheirStepAreRefusedWithTheirLine) {
         }
         ++lineNumber;
     }
+}
+
+// A zero in front changes no number: 0700 is seven hundred, not octal's 448.
+TEST_F(ScenarioTest, LeadingZerosAreDecimal) {
+    const int code = play("wait-window [text=Murrelin] as=frame\n"
+                          "expect-window frame width=0700 height=00700\n"
+                          "quit 010\n");
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(code, 10);
 }
 
 // A resize is the user's drag of the bottom-right corner: one size-move bracket, the sizes
