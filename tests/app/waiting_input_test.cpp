@@ -2,6 +2,8 @@
 // dialogs have no owner, so the frame, the view and the image pane stay live.
 // What could change the mesh, the device, the points or the pane waits until
 // the operation under way has ended, and then happens once, in order.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "ImageGroup.h"
@@ -260,6 +262,15 @@ struct AnswerCase {
 
 class EditsDuringTheOpenDialog : public WaitingInput, public ::testing::WithParamInterface<AnswerCase> {};
 
+Step openDialogUp() {
+    return Step{"the dialog is up", [](std::string*) {
+                    WindowQuery query;
+                    query.className = "#32770";
+                    query.text = "Open Mesh File";
+                    return findWindow(query) ? StepResult::Done : StepResult::Again;
+                }};
+}
+
 Step chooseInOpenDialog(const std::string& file) {
     return Step{"choose " + file + " in Open Mesh File", [file](std::string* error) {
                     WindowQuery query;
@@ -281,12 +292,7 @@ TEST_P(EditsDuringTheOpenDialog, TheQuestionIsAskedBeforeTheFileReplacesThem) {
     std::vector<Step> steps = {makeFiles()};
     append(steps, openFile(path("base.x")));
     append(steps, scenario(std::string("menu ") + kFrame + " \"File/Open File\"\n"));
-    steps.push_back(Step{"the dialog is up", [](std::string*) {
-                             WindowQuery query;
-                             query.className = "#32770";
-                             query.text = "Open Mesh File";
-                             return findWindow(query) ? StepResult::Done : StepResult::Again;
-                         }});
+    steps.push_back(openDialogUp());
     steps.push_back(dragPoint({16, 40}, {12, 36}));
     steps.push_back(at("the point moved", [] { EXPECT_EQ(panePoints()[0].x, 12.0f); }));
     steps.push_back(chooseInOpenDialog(path("other.x")));
@@ -312,5 +318,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, EditsDuringTheOpenDialog,
                          ::testing::Values(AnswerCase{"Cancel", "base.x", false}, AnswerCase{"No", "other.x", false},
                                            AnswerCase{"Yes", "other.x", true}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.answer; });
+
+// The pane's edits go through while the Open Mesh File dialog is up, but not past a
+// command already waiting for it: Select All chosen during the dialog, then a plain
+// click on an empty spot of the pane. Once the dialog is cancelled, Select All runs
+// and the click after it clears the selection; had the click gone first, everything
+// would stay selected.
+TEST_F(WaitingInput, APaneClickDoesNotOvertakeACommandWaitingForTheOpenDialog) {
+    const PaneXY emptySpot = {2, 2};
+    std::vector<Step> steps = {makeFiles()};
+    append(steps, openFile(path("base.x")));
+    steps.push_back(at("nothing selected, the spot far from every point", [emptySpot] {
+        EXPECT_TRUE(selectedPoints().empty());
+        for (const PaneXY& p : panePoints())
+            ASSERT_GT(std::fabs(p.x - emptySpot.x) + std::fabs(p.y - emptySpot.y), 10.0f);
+    }));
+    append(steps, scenario(std::string("menu ") + kFrame + " \"File/Open File\"\n"));
+    steps.push_back(openDialogUp());
+    append(steps, scenario(std::string("menu ") + kFrame + " \"Options/Select All\"\n"));
+    steps.push_back(clickPoint(emptySpot));
+    steps.push_back(at("the click waits behind Select All", [] {
+        EXPECT_TRUE(selectedPoints().empty());
+        const std::vector<MSG>& waiting = theApp.inputGate.waiting();
+        ASSERT_FALSE(waiting.empty());
+        EXPECT_EQ(waiting[0].hwnd, frame());
+        EXPECT_EQ(waiting[0].message, static_cast<UINT>(WM_COMMAND));
+        EXPECT_TRUE(std::any_of(waiting.begin(), waiting.end(), [](const MSG& m) {
+            return m.hwnd == pane() && m.message == WM_LBUTTONDOWN;
+        }));
+    }));
+    append(steps, scenario("answer-dialog \"Open Mesh File\" Cancel\nwait-idle\n"));
+    steps.push_back(at("Select All, then the click that clears it", [this] {
+        EXPECT_EQ(std::string(theApp.meshFileName), path("base.x"));
+        EXPECT_TRUE(theApp.inputGate.waiting().empty());
+        EXPECT_EQ(selectedPoints(), std::vector<int>{});
+    }));
+    play(steps);
+}
 
 }  // namespace
