@@ -21,6 +21,7 @@ test_packages=(
     xvfb xauth xdotool x11-utils openbox imagemagick netpbm
     wine64 mesa-vulkan-drivers
     assimp-utils lib3ds-dev libassimp-dev
+    acl  # setfacl and getfacl: the saving tests give a file an access list
 )
 bench_packages=(libgtest-dev libbenchmark-dev libassimp-dev)  # assimp: the readers' comparison
 

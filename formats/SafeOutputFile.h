@@ -1,10 +1,11 @@
 // An output file that replaces its target only once everything was written, as the
-// platform's programs save: the bytes go to a file of a new, unique name beside the
-// target, are flushed to the disk, and a successful close renames that file over the
-// target, which keeps its permissions. The target is the file a link of the given
-// name leads to, the link stays; a read-only target is refused at open. A failed or
-// abandoned write leaves the old file as it was; a folder of the target's name is
-// never written to nor removed.
+// platform's programs save: the bytes go to a temporary file beside the target, are
+// flushed to the disk, and a successful close replaces the target by that file, which
+// takes the target's owner and permissions where the platform may give them. The
+// target is the file a link of the given name leads to (made empty first when it is
+// not there yet), the link stays; a read-only target, a folder, a device or a pipe is
+// refused at open. A failed or abandoned write leaves the old file as it was, and no
+// file where there was none.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -16,7 +17,7 @@ public:
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
     ~SafeOutputFile();
 
-    // False (GetLastError says why) when the target is a folder or may not be
+    // False (GetLastError says why) when the target is not a file that may be
     // written, or no file can be made beside it.
     bool open(const char* path);
     bool isOpen() const { return file_ != nullptr; }
@@ -30,9 +31,13 @@ public:
     bool close();
 
 private:
+    // Removes the target this open made, which never received its content.
+    void ForgetMadeTarget();
+
     void* file_ = nullptr;  // the handle of the new file while it is written
     std::string target_;
     std::string temporary_;
     bool failed_ = false;
     bool abandoned_ = false;
+    bool made_ = false;  // the target was not there before this open
 };

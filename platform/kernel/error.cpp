@@ -25,6 +25,7 @@ DWORD errorFromErrno(int error) {
     case ENAMETOOLONG: return ERROR_INVALID_NAME;
     case EBADF: return ERROR_INVALID_HANDLE;
     case ENOSPC: return ERROR_WRITE_FAULT;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
     default: return ERROR_INVALID_FUNCTION;
     }
 }

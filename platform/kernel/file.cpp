@@ -240,6 +240,8 @@ DWORD WINAPI GetFileAttributesA(LPCSTR name) {
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    // A FIFO, device or socket: nothing a save replaces.
+    if (!replaceableKind(st)) return FILE_ATTRIBUTE_DEVICE;
     return callerMayWrite(hostPath(name), st) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
@@ -391,22 +393,28 @@ DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) {
     return length;
 }
 
+// With `unique` 0 the file is made, readable by its owner only (the saving rules' side file).
 UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     if (!path || !tempFileName) return 0;
-    char pre[4] = {};
-    snprintf(pre, sizeof(pre), "%s", prefix ? prefix : "");
-    for (UINT n = unique ? unique : (static_cast<UINT>(getpid()) & 0xFFFF); n; n = (n + 1) & 0xFFFF) {
-        snprintf(tempFileName, MAX_PATH, "%s%s%s%04X.TMP", path,
-                 (*path && path[strlen(path) - 1] != '/' && path[strlen(path) - 1] != '\\') ? "/" : "", pre, n);
-        if (unique) return unique;
-        int fd = open(hostPath(tempFileName).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return n;
-        }
-        if (errno != EEXIST) return 0;
+    if (unique) {
+        char pre[4] = {};
+        snprintf(pre, sizeof(pre), "%s", prefix ? prefix : "");
+        const size_t length = strlen(path);
+        const bool joined = !length || path[length - 1] == '/' || path[length - 1] == '\\';
+        snprintf(tempFileName, MAX_PATH, "%s%s%s%04X.TMP", path, joined ? "" : "/", pre, unique & 0xFFFF);
+        return unique;
     }
-    return 0;
+    std::string name;
+    const int fd = createSideFile(*path ? hostPath(path) : std::string(), prefix ? prefix : "", &name);
+    if (fd < 0 || name.size() >= MAX_PATH) {
+        SetLastError(fd < 0 ? errorFromErrno(errno) : ERROR_INVALID_NAME);
+        if (fd >= 0) unlink(name.c_str());
+        if (fd >= 0) close(fd);
+        return 0;
+    }
+    close(fd);
+    memcpy(tempFileName, name.c_str(), name.size() + 1);
+    return static_cast<UINT>(strtoul(name.substr(name.size() - 8, 4).c_str(), nullptr, 16));
 }
 
 int _open_osfhandle(intptr_t handle, int) {

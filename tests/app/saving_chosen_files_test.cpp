@@ -51,7 +51,7 @@ mode_t modeOf(const std::string& path) {
 std::vector<std::string> leftBehind(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().rfind(".save-", 0) == 0) names.push_back(entry.path().string());
+        if (entry.path().filename().string().rfind(".sv", 0) == 0) names.push_back(entry.path().string());
     return names;
 }
 

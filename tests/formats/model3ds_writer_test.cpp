@@ -217,7 +217,9 @@ TEST_F(Model3dsWriter, WriteFailureAtCloseReachesTheCaller) {
     Model3dsFile writer;
     ASSERT_TRUE(writer.openOutput("busy.3ds"));
     EXPECT_EQ(writer.save(), 0);
-    // A folder takes the name while the file is written: it is neither replaced nor removed.
+    // A folder takes the name (made empty at open) while the file is written: it is
+    // neither replaced nor removed.
+    std::filesystem::remove("busy.3ds");
     std::filesystem::create_directories("busy.3ds/inside");
     EXPECT_FALSE(writer.closeOutput());
     EXPECT_TRUE(std::filesystem::is_directory("busy.3ds/inside"));

@@ -38,7 +38,7 @@ void noteSync(int fd) {
     struct stat st;
     if (n <= 0 || fstat(fd, &st) != 0) return;
     path[n] = '\0';
-    note({S_ISDIR(st.st_mode) ? Entry::SyncFolder : Entry::SyncFile, path, {}});
+    note({S_ISDIR(st.st_mode) ? Entry::SyncFolder : Entry::SyncFile, path, {}, unsigned(st.st_mode & 07777)});
 }
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
@@ -75,6 +75,21 @@ std::string whyNotSavedToLast(const std::vector<Entry>& entries, const std::stri
     for (size_t i = renamed + 1; i < entries.size(); ++i)
         if (entries[i].kind == Entry::SyncFolder && entries[i].path == folderOf(wanted)) return "";
     return "the folder " + folderOf(wanted) + " was not flushed after the rename";
+}
+
+unsigned modeWhenFlushed(const std::vector<Entry>& entries, const std::string& target) {
+    const std::string wanted = absolute(target.c_str());
+    unsigned mode = ~0u;
+    for (const Entry& entry : entries) {
+        if (entry.kind == Entry::Rename && entry.to == wanted) return mode;
+        if (entry.kind == Entry::SyncFile) {
+            bool renamedLater = false;
+            for (const Entry& later : entries)
+                renamedLater = renamedLater || (later.kind == Entry::Rename && later.path == entry.path && later.to == wanted);
+            if (renamedLater) mode = entry.mode;
+        }
+    }
+    return ~0u;
 }
 
 }  // namespace syncjournal
