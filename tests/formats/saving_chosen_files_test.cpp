@@ -10,7 +10,9 @@
 // while its content was readable by its owner only until it was complete.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -362,6 +364,37 @@ TEST_F(SaveTargets, BothWritersTreatEachKindOfTargetAlike) {
             }
         }
         fs::current_path(folder_);
+    }
+}
+
+// A user who is not root gives the new file the old one's group where they belong to it;
+// the file becomes theirs, as they may not give it away.
+TEST_F(SaveTargets, AnotherUserKeepsTheGroupTheyBelongTo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to save as another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const gid_t shared = nobody->pw_gid, own = 100;  // the file's group; the saver's first group
+    ASSERT_NE(shared, own);
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+    for (const MeshWriter& writer : kMeshWriters) {
+        SCOPED_TRACE(writer.name);
+        file("target", 0664);
+        ASSERT_EQ(chown("target", 0, shared), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const gid_t groups[] = {own, shared};
+            const bool saver = setgroups(2, groups) == 0 && setgid(own) == 0 && setuid(nobody->pw_uid) == 0;
+            _exit(saver && writer.save("target") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saved";
+        const Kept now = keptOf("target");
+        EXPECT_EQ(now.bytes.rfind(writer.start, 0), 0u);
+        EXPECT_EQ(now.uid, nobody->pw_uid);
+        EXPECT_EQ(now.gid, shared);
+        EXPECT_EQ(now.mode, 0664u);
+        fs::remove("target");
     }
 }
 
