@@ -1,5 +1,6 @@
 // Back to the state of a fresh process, for tests that run many cases in one.
 #include "automation/automation.h"
+#include "comdlg/starting_folder.h"
 #include "user/message_queue.h"
 #include "user/window_state.h"
 
@@ -22,6 +23,7 @@ void resetSession() {
     s.active = nullptr;
     s.capture = nullptr;
     s.clipCursor = false;
+    plat::comdlg::forgetChosenFolders();
 }
 
 }  // namespace plat::automation

@@ -1,11 +1,10 @@
 // GetOpenFileNameA and GetSaveFileNameA: the structure's checks, an answer given from
 // outside (the automation), else the Explorer-style dialog.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "comdlg/explorer_dialog.h"
+#include "comdlg/starting_folder.h"
 
 namespace plat::comdlg {
 namespace {
@@ -18,27 +17,6 @@ DWORD& lastError() {
 PickerAnswerSource& answerSource() {
     static PickerAnswerSource source = nullptr;
     return source;
-}
-
-// "" when the current folder is gone (deleted while the program was in it): nothing
-// typed without a folder can be placed then.
-std::string currentFolder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
-std::string initialFolder(const OPENFILENAMEA& ofn) {
-    std::string cwd = currentFolder();
-    if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) {
-        std::string dir = absolutePath(ofn.lpstrInitialDir, cwd);
-        if (isFolder(dir)) return dir;
-    }
-    if (ofn.lpstrFile && *ofn.lpstrFile) {
-        std::string given(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));
-        std::string dir = folderOfPath(absolutePath(given, cwd));
-        if (given.find_first_of("/\\") != std::string::npos && isFolder(dir)) return dir;
-    }
-    return cwd;
 }
 
 bool validate(const OPENFILENAMEA* ofn) {
@@ -74,7 +52,7 @@ void setPickerAnswerSource(PickerAnswerSource source) { answerSource() = source;
 
 bool runFileDialog(OPENFILENAMEA& ofn, DialogKind kind) {
     setExtendedError(0);
-    const std::string folder = initialFolder(ofn);
+    const std::string folder = startingFolder(ofn);
     int filterIndex = static_cast<int>(ofn.nFilterIndex);
     if (filterIndex < 1 || filterIndex > static_cast<int>(readFilter(ofn.lpstrFilter).size())) filterIndex = 1;
 
@@ -84,7 +62,9 @@ bool runFileDialog(OPENFILENAMEA& ofn, DialogKind kind) {
         DWORD error = 0;
         Verdict v = offerPath(ofn, kind, answer.path, folder, filterIndex, ofn.hwndOwner, &error);
         setExtendedError(error);
-        return v == Verdict::Accept;
+        if (v != Verdict::Accept) return false;
+        rememberChosenFile(ofn.lpstrFile);
+        return true;
     }
 
     ExplorerOutcome shown = showExplorerDialog(ofn, kind, folder, filterIndex);
@@ -94,7 +74,9 @@ bool runFileDialog(OPENFILENAMEA& ofn, DialogKind kind) {
         return false;
     }
     if (shown.failed) setExtendedError(shown.error);
-    return result == IDOK;
+    if (result != IDOK) return false;
+    rememberChosenFile(ofn.lpstrFile);
+    return true;
 }
 
 }  // namespace plat::comdlg

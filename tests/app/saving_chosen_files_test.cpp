@@ -1,7 +1,8 @@
 // Save As writes the file the user chose, as other programs do: a read-only file is
 // refused with the box of a file that cannot be written and kept as it was, a link
 // leads to the file it names and stays a link, the set-id bits are not carried onto new
-// content, and a name with an ending that is not saved asks again where the user was.
+// content, a name with an ending that is not saved asks again where the user was, and
+// the file dialogs that follow a Save As open where it saved.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -72,6 +73,28 @@ protected:
         return steps;
     }
 };
+
+// Waits for the file dialog of that caption and checks the folder it shows and the name in
+// its field.
+Step dialogShows(const std::string& caption, const std::string& folderName, const std::string& fileName) {
+    return Step{caption + " in " + folderName, [=](std::string* error) {
+                    WindowQuery query;
+                    query.className = "#32770";
+                    query.text = caption;
+                    HWND dialog = findWindow(query);
+                    if (!dialog) return StepResult::Again;
+                    HWND lookIn = GetDlgItem(dialog, plat::comdlg::kLookInCombo);
+                    char shown[256] = {}, name[256] = {};
+                    const LRESULT chosen = SendMessageA(lookIn, CB_GETCURSEL, 0, 0);
+                    SendMessageA(lookIn, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(shown));
+                    GetDlgItemTextA(dialog, plat::comdlg::kNameEdit, name, sizeof name);
+                    if (std::string(shown) != folderName || std::string(name) != fileName) {
+                        *error = caption + " opened in \"" + shown + "\" with \"" + name + "\"";
+                        return StepResult::Failed;
+                    }
+                    return StepResult::Done;
+                }};
+}
 
 class SavingChosenFilesOfEachEnding : public SavingChosenFiles, public ::testing::WithParamInterface<Ending> {
 protected:
@@ -148,23 +171,7 @@ TEST_F(SavingChosenFiles, TheDialogAskedAgainOpensInTheFolderOfTheNameGiven) {
     append(steps, scenario("answer-file " + quoted(path("sub/noext")) + "\nmenu " + kFrame + " \"File/Save As\"\n"));
     append(steps, scenario("answer-box OK text=\"Meshes are saved as .x or .3ds files: choose a name ending in .x or "
                            ".3ds.\"\n"));
-    steps.push_back(Step{"the dialog asked again", [](std::string* error) {
-                             WindowQuery query;
-                             query.className = "#32770";
-                             query.text = "Save Mesh File";
-                             HWND dialog = findWindow(query);
-                             if (!dialog) return StepResult::Again;
-                             HWND lookIn = GetDlgItem(dialog, plat::comdlg::kLookInCombo);
-                             char shown[256] = {}, name[256] = {};
-                             const LRESULT chosen = SendMessageA(lookIn, CB_GETCURSEL, 0, 0);
-                             SendMessageA(lookIn, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(shown));
-                             GetDlgItemTextA(dialog, plat::comdlg::kNameEdit, name, sizeof name);
-                             if (std::string(shown) != "sub" || std::string(name) != "noext") {
-                                 *error = "the dialog opened in \"" + std::string(shown) + "\" with \"" + name + "\"";
-                                 return StepResult::Failed;
-                             }
-                             return StepResult::Done;
-                         }});
+    steps.push_back(dialogShows("Save Mesh File", "sub", "noext"));
     // The name's ending mended where it stands, and Enter.
     steps.push_back(at("type", [] { typeText("again.x\n"); }));
     append(steps, scenario("wait-idle\n"));
@@ -172,6 +179,26 @@ TEST_F(SavingChosenFiles, TheDialogAskedAgainOpensInTheFolderOfTheNameGiven) {
         EXPECT_EQ(readText(path("sub/again.x")).rfind("xof 0303bin", 0), 0u);
         EXPECT_FALSE(fs::exists(path("again.x")));
         EXPECT_EQ(std::string(theApp.meshFileName), path("sub/again.x"));
+    }));
+    play(steps);
+}
+
+// After a Save As into another folder, Open File and Save As open in that folder with the
+// saved file's name, so that Enter opens or saves that very file.
+TEST_F(SavingChosenFiles, TheDialogsAfterASaveAsOpenInItsFolderWithItsName) {
+    std::vector<Step> steps = openGrid();
+    steps.push_back(at("another folder", [this] { fs::create_directory(path("elsewhere")); }));
+    append(steps, saveAs(path("elsewhere/saved.x")));
+    append(steps, scenario("menu " + std::string(kFrame) + " \"File/Open File\"\n"));
+    steps.push_back(dialogShows("Open Mesh File", "elsewhere", "saved.x"));
+    steps.push_back(clickInDialog("Open Mesh File", IDCANCEL));
+    append(steps, scenario("wait-idle\nmenu " + std::string(kFrame) + " \"File/Save As\"\n"));
+    steps.push_back(dialogShows("Save Mesh File", "elsewhere", "saved.x"));
+    steps.push_back(at("Enter", [] { typeText("\n"); }));
+    append(steps, scenario("answer-box Yes contains=\"already exists\"\nwait-idle\n"));
+    steps.push_back(at("saved again where it was", [this] {
+        EXPECT_EQ(readText(path("elsewhere/saved.x")).rfind("xof 0303bin", 0), 0u);
+        EXPECT_EQ(std::string(theApp.meshFileName), path("elsewhere/saved.x"));
     }));
     play(steps);
 }

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "automation/automation.h"
 #include "comdlg/explorer_dialog.h"
+#include "comdlg/starting_folder.h"
 #include "surface_grid.h"
 #include "ui_driver.h"
 
@@ -30,6 +32,26 @@ bool answerFromTest(DialogKind, const OPENFILENAMEA&, PickerAnswer* answer) {
     *answer = nextAnswer;
     return true;
 }
+
+// Sets an environment variable for a scope and puts the old value back after it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old) old_ = old;
+        had_ = old != nullptr;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
 
 class FileDialogs : public ::testing::Test {
 protected:
@@ -130,13 +152,15 @@ TEST_F(FileDialogs, StructureSizesAndDefaultExtension) {
     EXPECT_EQ(std::string(file), folder + "/notes.txt");
 }
 
-// With the current folder gone (deleted while the program was in it) a name without a
-// folder names nowhere: it is refused with the path box. A full path is still taken.
+// With the current folder gone (deleted while the program was in it) and no home either, a
+// name without a folder names nowhere: it is refused with the path box. A full path is
+// still taken.
 TEST_F(FileDialogs, ARelativeNameIsRefusedOnceTheCurrentFolderIsGone) {
     const std::string gone = folder + "/gone";
     ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
     ASSERT_EQ(chdir(gone.c_str()), 0);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
+    ScopedVariable noHome("HOME", nullptr);  // nor a home to open in instead
     ofn.lpstrInitialDir = gone.c_str();
     ofn.lpstrTitle = "Save Mesh File";
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
@@ -155,6 +179,83 @@ TEST_F(FileDialogs, ARelativeNameIsRefusedOnceTheCurrentFolderIsGone) {
     EXPECT_TRUE(GetSaveFileNameA(&ofn));
     EXPECT_EQ(std::string(file), folder + "/kept.3ds");
     ASSERT_EQ(chdir("/tmp"), 0);
+}
+
+// Where a dialog opens, rule by rule in the documented order: the folder last chosen when
+// lpstrInitialDir is the first dialog's; the folder in lpstrFile; lpstrInitialDir; without
+// one, the current folder when it holds a file of the filter's types; the user's home; the
+// current folder. Names in the table are under the test's folder; "-" is a deleted folder.
+TEST_F(FileDialogs, StartingFolderFollowsTheDocumentedOrder) {
+    for (const char* made : {"media", "other", "texts", "pgms", "home"}) mkdir((folder + "/" + made).c_str(), 0755);
+    std::ofstream(folder + "/media/image.bmp") << "x";
+    std::ofstream(folder + "/texts/notes.txt") << "x";
+    std::ofstream(folder + "/pgms/image.pgm") << "x";
+    const struct {
+        const char* name;
+        const char* firstInitialDir;  // an earlier dialog's lpstrInitialDir ("" none; nullptr no earlier dialog)
+        const char* chosenBefore;     // the folder of the file that earlier dialog ended with
+        const char* file;             // lpstrFile
+        const char* initialDir;       // lpstrInitialDir, nullptr for none
+        const char* current;          // the current folder
+        const char* home;             // HOME, nullptr for none
+        const char* opens;
+    } cases[] = {
+        {"the first dialog's lpstrInitialDir again: the folder last chosen", "/media", "/other", "/sub/kept.bmp",
+         "/media", "/media", "/home", "/other"},
+        {"no lpstrInitialDir, as the first time: the folder last chosen", "", "/other", "", nullptr, "/media", "/home",
+         "/other"},
+        {"another lpstrInitialDir than the first", "/media", "/other", "", "/sub", "/media", "/home", "/sub"},
+        {"the folder last chosen was deleted", "/media", "-", "", "/media", "/media", "/home", "/media"},
+        {"the folder in lpstrFile before lpstrInitialDir", nullptr, nullptr, "/other/saved.x", "/media", "/texts",
+         "/home", "/other"},
+        {"a relative folder in lpstrFile", nullptr, nullptr, "other/saved.x", "/media", "/", "/home", "/other"},
+        {"a folder in lpstrFile that is not there", nullptr, nullptr, "/missing/saved.x", "/media", "/texts", "/home",
+         "/media"},
+        {"a bare name in lpstrFile", nullptr, nullptr, "saved.x", "/media", "/texts", "/home", "/media"},
+        {"a relative lpstrInitialDir", nullptr, nullptr, "", "sub", "/", "/home", "/sub"},
+        {"no lpstrInitialDir, a filter's file here", nullptr, nullptr, "", nullptr, "/media", "/home", "/media"},
+        {"no lpstrInitialDir, the second filter's file here", nullptr, nullptr, "", nullptr, "/pgms", "/home", "/pgms"},
+        {"no lpstrInitialDir, no filter's file here", nullptr, nullptr, "", nullptr, "/texts", "/home", "/home"},
+        {"an lpstrInitialDir that is not there", nullptr, nullptr, "", "/missing", "/media", "/home", "/home"},
+        {"no home", nullptr, nullptr, "", nullptr, "/texts", nullptr, "/texts"},
+        {"the current folder deleted", nullptr, nullptr, "", nullptr, "-", "/home", "/home"},
+    };
+    char kept[4096];
+    ASSERT_NE(getcwd(kept, sizeof kept), nullptr);
+    // A leading '/' is the test's folder, "-" a folder deleted; other names stay relative.
+    const std::string gone = folder + "/gone";
+    const auto placed = [&](const std::string& name) {
+        if (name == "-") return gone;
+        if (name == "/") return folder;
+        return !name.empty() && name[0] == '/' ? folder + name : name;
+    };
+    for (const auto& c : cases) {
+        plat::comdlg::forgetChosenFolders();
+        ScopedVariable home("HOME", c.home ? placed(c.home).c_str() : nullptr);
+        ofn.lpstrFilter = "BMP\0*.bmp\0PGM\0*.pgm\0";
+        ofn.Flags = OFN_NOCHANGEDIR;
+        if (c.firstInitialDir) {
+            const std::string firstDir = placed(c.firstInitialDir);
+            const std::string chosen = placed(c.chosenBefore);
+            mkdir(chosen.c_str(), 0755);
+            ofn.lpstrInitialDir = firstDir.empty() ? nullptr : firstDir.c_str();
+            file[0] = 0;
+            answer(chosen + "/picked.bmp");
+            ASSERT_TRUE(GetSaveFileNameA(&ofn)) << c.name;
+            rmdir(gone.c_str());
+        }
+        mkdir(gone.c_str(), 0755);
+        ASSERT_EQ(chdir(placed(c.current).c_str()), 0) << c.name;
+        rmdir(gone.c_str());
+        std::strcpy(file, placed(c.file).c_str());
+        const std::string initialDir = c.initialDir ? placed(c.initialDir) : "";
+        ofn.lpstrInitialDir = c.initialDir ? initialDir.c_str() : nullptr;
+        answer("probe.bmp");
+        const bool chosen = GetSaveFileNameA(&ofn);
+        ASSERT_EQ(chdir(kept), 0);
+        EXPECT_TRUE(chosen) << c.name;
+        EXPECT_EQ(std::string(file), placed(c.opens) + "/probe.bmp") << c.name;
+    }
 }
 
 HWND fileDialog() { return FindWindowA("#32770", nullptr); }
@@ -241,6 +342,7 @@ TEST_F(FileDialogs, OpensAFileInASubfolderEveryWayAPersonWould) {
          }},
     };
     for (const Case& c : cases) {
+        plat::comdlg::forgetChosenFolders();  // each way starts as a process's first dialog
         std::memset(file, 0, sizeof file);
         DuringModal steps(c.steps(folder));
         EXPECT_TRUE(GetOpenFileNameA(&ofn)) << c.name;
