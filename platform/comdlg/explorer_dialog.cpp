@@ -1,4 +1,4 @@
-// The Explorer-style file dialog: a "Look in" list of the folder and its ancestors with an
+// The Explorer-style file dialog: a "Look in" ("Save in") list of the folder and its ancestors with an
 // Up button and a "Create New Folder" button, one list of folders (first) and files, each with
 // its icon, the name field that takes a name, a relative or absolute path, a folder or a pattern
 // as typed, the filter list, Open or Save, Cancel, and "Open as read-only" unless
@@ -415,7 +415,7 @@ ExplorerOutcome showExplorerDialog(OPENFILENAMEA& ofn, DialogKind kind, const st
                             readOnlyShown ? 164 : 150, title);
     // Made in reading order, which is the order Tab walks. The Up button, a tool, takes no tab
     // stop (Backspace in the list goes up); "Create New Folder" takes one beside its Alt+F.
-    t.item(0x82, SS_LEFT, 7, 8, 40, 8, kLookInLabel, "Look &in:");
+    t.item(0x82, SS_LEFT, 7, 8, 40, 8, kLookInLabel, kind == DialogKind::Open ? "Look &in:" : "Save &in:");
     t.item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 6, 113, 120, kLookInCombo, "");
     t.item(0x80, BS_PUSHBUTTON, 167, 5, 30, 14, kUpButton, "&Up");
     t.item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 201, 5, 72, 14, kNewFolderButton, "Create New &Folder");

@@ -526,6 +526,42 @@ TEST_F(FileDialogs, ReadOnlyBoxShowsUnlessHiddenAndReportsItsState) {
     EXPECT_FALSE(shown) << "OFN_HIDEREADONLY hides it";
 }
 
+// Each kind names its folder list and its button as the platform's do, and both show
+// "Open as read-only" unless OFN_HIDEREADONLY hides it.
+TEST_F(FileDialogs, EachKindLabelsItsFolderListAndButtonAndShowsTheReadOnlyBoxUnlessHidden) {
+    const struct {
+        DialogKind kind;
+        DWORD flags;
+        const char* folderLabel;
+        const char* button;
+        bool readOnlyBox;
+    } cases[] = {{DialogKind::Open, 0, "Look &in:", "&Open", true},
+                 {DialogKind::Open, OFN_HIDEREADONLY, "Look &in:", "&Open", false},
+                 {DialogKind::Save, 0, "Save &in:", "&Save", true},
+                 {DialogKind::Save, OFN_HIDEREADONLY, "Save &in:", "&Save", false}};
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.kind == DialogKind::Open ? "Open" : "Save") +
+                                 (c.flags ? " with OFN_HIDEREADONLY" : "");
+        std::string folderLabel, button;
+        bool readOnlyBox = false;
+        DuringModal steps({[&] {
+                               char text[64] = "";
+                               GetDlgItemTextA(fileDialog(), plat::comdlg::kLookInLabel, text, sizeof text);
+                               folderLabel = text;
+                               GetDlgItemTextA(fileDialog(), IDOK, text, sizeof text);
+                               button = text;
+                               HWND box = GetDlgItem(fileDialog(), plat::comdlg::kReadOnlyCheck);
+                               readOnlyBox = box && IsWindowVisible(box);
+                           },
+                           [] { uidriver::keyIn(VK_ESCAPE); }});
+        ofn.Flags = (ofn.Flags & ~static_cast<DWORD>(OFN_HIDEREADONLY)) | c.flags;
+        EXPECT_FALSE(c.kind == DialogKind::Open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn)) << name;
+        EXPECT_EQ(folderLabel, c.folderLabel) << name;
+        EXPECT_EQ(button, c.button) << name;
+        EXPECT_EQ(readOnlyBox, c.readOnlyBox) << name;
+    }
+}
+
 TEST_F(FileDialogs, DialogIsCentredOnItsOwnerAndKeptOnTheScreen) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
