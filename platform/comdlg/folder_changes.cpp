@@ -47,10 +47,13 @@ std::string reasonOf(int error) {
     }
 }
 
+// The name typed without the spaces before it, nor the dots and spaces after it, which the
+// platform's shell drops.
 std::string trimmed(const std::string& typed) {
     const size_t first = typed.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    const size_t last = typed.find_last_not_of(". ");
+    if (first == std::string::npos || last == std::string::npos || last < first) return "";
+    return typed.substr(first, last - first + 1);
 }
 
 bool hasRefusedCharacter(const std::string& name) {
@@ -84,7 +87,8 @@ FolderChange makeNewFolder(const std::string& folder) {
 FolderChange renameEntry(const std::string& folder, const std::string& from, const std::string& typed) {
     FolderChange out;
     const std::string name = trimmed(typed);
-    if (name.empty() || name == from) {
+    const bool blank = typed.find_first_not_of(' ') == std::string::npos;
+    if (blank || name == from) {
         out.done = true;
         out.name = from;
         return out;
@@ -93,7 +97,7 @@ FolderChange renameEntry(const std::string& folder, const std::string& from, con
         out.refusal = "A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
         return out;
     }
-    if (name == "." || name == "..") {
+    if (name.empty()) {  // dots alone
         out.refusal = "Cannot rename " + from + ": The filename, directory name, or volume label syntax is incorrect.";
         return out;
     }

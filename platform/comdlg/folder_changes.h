@@ -15,8 +15,8 @@ struct FolderChange {
 // Makes "New Folder" in `folder`, or "New Folder (2)", "(3)" ... when the name is taken.
 FolderChange makeNewFolder(const std::string& folder);
 
-// Renames the entry `from` of `folder` to the name typed (spaces around it dropped).
-// An empty name, or the entry's own, changes nothing and is done. A name with a
+// Renames the entry `from` of `folder` to the name typed, without the spaces before it nor
+// the dots and spaces after it. An empty name, or the entry's own, changes nothing and is done. A name with a
 // character the platform refuses, or one another entry has, is refused; nothing is
 // ever replaced.
 FolderChange renameEntry(const std::string& folder, const std::string& from, const std::string& typed);

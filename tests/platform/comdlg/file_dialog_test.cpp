@@ -685,7 +685,8 @@ std::string startIn(const std::string& base, const std::string& name, OPENFILENA
 
 // "Create New Folder", by mouse and by keyboard, and F2 on a selected entry: the folder
 // appears selected with its name ready to be typed over; Enter or a click elsewhere takes
-// the name typed, Esc keeps "New Folder". The dialog stays open all the while.
+// the name typed, without the spaces before it nor the dots and spaces after it; Esc keeps
+// "New Folder". The dialog stays open all the while.
 TEST_F(FileDialogs, NewFolderAppearsSelectedAndIsNamedInPlaceByMouseAndByKeyboard) {
     using plat::comdlg::kNewFolderButton;
     const auto tab = [] { uidriver::chordIn({VK_SHIFT}, VK_TAB); };
@@ -710,6 +711,12 @@ TEST_F(FileDialogs, NewFolderAppearsSelectedAndIsNamedInPlaceByMouseAndByKeyboar
         {"a name, then a click in the name field", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
          {[] { uidriver::typeIn(" spaced out "); }, [] { clickControlIn(plat::comdlg::kNameEdit); }}, "spaced out",
          {"image.bmp", "spaced out/", "sub/"}},
+        {"a name ending in dots and spaces", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
+         {[] { uidriver::typeIn("trail. "); }, [] { uidriver::keyIn(VK_RETURN); }}, "trail",
+         {"image.bmp", "sub/", "trail/"}},
+        {"a file's name ending in a dot", {focusListIn, [] { uidriver::keyIn(VK_END); }, [] { uidriver::keyIn(VK_F2); }},
+         "[image.bmp]", {[] { uidriver::typeIn("picture.bmp. ."); }, [] { uidriver::keyIn(VK_RETURN); }},
+         "picture.bmp", {"picture.bmp", "sub/"}, "picture.bmp"},
         {"Esc after a name", {[] { clickControlIn(kNewFolderButton); }}, "[New Folder]",
          {[] { uidriver::typeIn("meshes"); }, [] { uidriver::keyIn(VK_ESCAPE); }}, "New Folder",
          {"New Folder/", "image.bmp", "sub/"}},
@@ -814,6 +821,7 @@ TEST_F(FileDialogs, RefusedNamesAreSaidAndTheNamingComesBackHoldingThem) {
         {"a|b", characters},
         {"\"quoted\"", characters},
         {"..", "Rename: Cannot rename New Folder: The filename, directory name, or volume label syntax is incorrect."},
+        {" . . ", "Rename: Cannot rename New Folder: The filename, directory name, or volume label syntax is incorrect."},
     };
     int n = 0;
     for (const auto& c : cases) {
