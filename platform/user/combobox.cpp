@@ -480,6 +480,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE:
         states().create(hwnd)->dropHeight = reinterpret_cast<CREATESTRUCTA*>(lParam)->cy;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCCALCSIZE: return 0;  // all client: the field draws its own edge, and WS_VSCROLL is the list's
     case WM_CREATE: return onCreate(hwnd, *s, reinterpret_cast<CREATESTRUCTA*>(lParam));
     case WM_NCDESTROY:
         if (s->dropDown && IsWindow(s->dropDown)) DestroyWindow(s->dropDown);

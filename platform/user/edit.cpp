@@ -102,7 +102,8 @@ RECT textArea(HWND hwnd) {
     return RECT{rc.left + kMargin, rc.top + (multiline(hwnd) ? 1 : 0), rc.right - kMargin, rc.bottom};
 }
 
-// Keeps the caret inside the visible area.
+// Keeps the caret inside the visible area. A single line that fits is shown from its start,
+// the caret at its end included.
 void scrollToCaret(HWND hwnd, EditState& s) {
     Measure m(hwnd, s.font);
     RECT area = textArea(hwnd);
@@ -111,7 +112,8 @@ void scrollToCaret(HWND hwnd, EditState& s) {
     size_t line = lineOf(starts, s.caret);
     int x = m.width(shown, starts[line], s.caret);
     int width = area.right - area.left;
-    if (x - s.scrollX > width - 1) s.scrollX = x - width + std::max(1, width / 4);
+    if (!multiline(hwnd) && m.width(shown, 0, shown.size()) <= width) s.scrollX = 0;
+    else if (x - s.scrollX > width - 1) s.scrollX = x - width + std::max(1, width / 4);
     if (x < s.scrollX) s.scrollX = std::max(0, x - width / 4);
     if (multiline(hwnd)) {
         int visible = std::max(1, static_cast<int>((area.bottom - area.top) / m.lineHeight()));
@@ -517,6 +519,16 @@ LRESULT onGetLine(HWND hwnd, const EditState& s, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(n);
 }
 
+// The first character of a single line that starts where the line is scrolled to, or after.
+size_t firstVisibleCharacter(HWND hwnd, const EditState& s) {
+    if (s.scrollX <= 0) return 0;
+    Measure m(hwnd, s.font);
+    const std::string shown = displayed(hwnd, s.text);
+    size_t i = 0;
+    while (i < shown.size() && m.width(shown, 0, i) < s.scrollX) ++i;
+    return i;
+}
+
 // EM_ messages about lines.
 std::optional<LRESULT> onLineMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -541,6 +553,7 @@ std::optional<LRESULT> onLineMessage(HWND hwnd, EditState& s, UINT msg, WPARAM w
         return static_cast<LRESULT>(lineEnd(s.text, starts, line) - starts[line]);
     }
     case EM_GETLINE: return onGetLine(hwnd, s, wParam, lParam);
+    case EM_GETFIRSTVISIBLELINE: return multiline(hwnd) ? s.firstLine : static_cast<LRESULT>(firstVisibleCharacter(hwnd, s));
     default: return std::nullopt;
     }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "message_recorder.h"
+#include "surface_grid.h"
 #include "ui_driver.h"
 
 using testsupport::MessageRecorder;
@@ -413,6 +414,93 @@ TEST_F(Controls, ComboBoxTextTypedWhileTheListIsOpenIsKept) {
         GetWindowTextA(combo, text, sizeof text);
         EXPECT_STREQ(text, c.field) << c.typed;
         EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), c.selection) << c.typed;
+        DestroyWindow(combo);
+    }
+}
+
+// An item picked from the dropped list is set in the edit selected whole. A text that fits,
+// even one exactly as wide as the edit's text area, is shown from its first letter; one that
+// does not shows its end, where the caret is. The field is as wide as the window: the
+// WS_VSCROLL of a combo box is its list's.
+TEST_F(Controls, ComboBoxEditShowsAPickedItemFromItsStartWhenItFits) {
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const auto editOf = [](HWND combo) { return FindWindowExA(combo, nullptr, "EDIT", nullptr); };
+    const auto areaOf = [](HWND edit) {
+        RECT area{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        return area;
+    };
+    const auto textWidth = [font](HWND edit, const char* text) {
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        return static_cast<int>(size.cx);
+    };
+    // The last column of the edit that shows the selection's highlight, or -1.
+    const auto lastHighlighted = [](HWND edit) {
+        const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+        const uint32_t highlight = (GetRValue(h) << 16) | (GetGValue(h) << 8) | GetBValue(h);
+        RECT rc;
+        GetClientRect(edit, &rc);
+        int last = -1;
+        for (int x = 0; x < rc.right; ++x)
+            for (int y = 0; y < rc.bottom; ++y)
+                if (testsupport::clientPixel(edit, x, y) == highlight) {
+                    last = x;
+                    break;
+                }
+        return last;
+    };
+    // The text area is the combo box's width less a fixed part.
+    HWND probe = make("COMBOBOX", CBS_DROPDOWN, 10, 10, 120, 120, 80);
+    SendMessageA(probe, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const RECT probeArea = areaOf(editOf(probe));
+    const int fixed = 120 - (probeArea.right - probeArea.left);
+    const int green = textWidth(editOf(probe), "Green");
+    DestroyWindow(probe);
+    const struct {
+        const char* name;
+        int room;  // the text area's width less the text's
+        bool fromStart;
+    } cases[] = {{"exactly as wide", 0, true}, {"room to spare", 5, true}, {"a pixel short", -1, false},
+                 {"much narrower", -12, false}};
+    int id = 80;
+    for (const auto& c : cases) {
+        HWND combo = make("COMBOBOX", CBS_DROPDOWN | WS_VSCROLL, 10, 10, fixed + green + c.room, 120, ++id);
+        SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        RECT window, client;
+        GetWindowRect(combo, &window);
+        GetClientRect(combo, &client);
+        EXPECT_EQ(client.right, window.right - window.left) << c.name << ": WS_VSCROLL is the list's, not the field's";
+        for (const char* colour : {"Black", "Red", "Green", "Blue"})
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour));
+        HWND list = dropList(combo);
+        ASSERT_NE(list, nullptr) << c.name;
+        RECT lr;
+        GetWindowRect(list, &lr);
+        const int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        uidriver::clickScreen(POINT{lr.left + 5, lr.top + 1 + 2 * row + row / 2});
+        HWND edit = editOf(combo);
+        UpdateWindow(edit);
+        char text[16] = "";
+        GetWindowTextA(combo, text, sizeof text);
+        EXPECT_STREQ(text, "Green") << c.name;
+        DWORD from = 0, to = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u) << c.name << ": selected whole";
+        EXPECT_EQ(to, 5u) << c.name << ": selected whole";
+        const LRESULT first = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const RECT area = areaOf(edit);
+        if (c.fromStart) {
+            EXPECT_EQ(first, 0) << c.name;
+            EXPECT_EQ(lastHighlighted(edit), area.left + green - 1) << c.name << ": the whole word highlighted";
+        } else {
+            EXPECT_GT(first, 0) << c.name;
+            EXPECT_LT(lastHighlighted(edit), area.left + green - 1) << c.name << ": the word's start scrolled off";
+        }
         DestroyWindow(combo);
     }
 }
