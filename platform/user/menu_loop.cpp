@@ -26,6 +26,7 @@ struct Loop {
     UINT command = 0;
     bool done = false;
     bool buttonWasUp = false;  // a release seen since the loop began
+    POINT pointer{};           // where the pointer was last seen, on the screen
 };
 
 Loop* active = nullptr;
@@ -303,9 +304,14 @@ void handleMouse(const MSG& msg) {
     const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
     if (!nonClient) ClientToScreen(msg.hwnd, &p);
     UINT kind = nonClient ? msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE : msg.message;
+    // A list that appears under a still pointer gets a move where the pointer already was:
+    // only a pointer that moves chooses what it is over.
+    const bool moved = p.x != active->pointer.x || p.y != active->pointer.y;
+    active->pointer = p;
     Hit h = hitTest(p);
     switch (kind) {
     case WM_MOUSEMOVE:
+        if (!moved) return;
         if (h.level >= 0) {
             Level& l = active->levels[h.level];
             if (h.item != l.selected && h.item >= 0) {
@@ -354,6 +360,7 @@ UINT runLoop(Loop& loop, bool popupOnly, HMENU initMenu, FirstStep firstStep) {
     active = &loop;
     SendMessageA(loop.owner, WM_ENTERMENULOOP, popupOnly, 0);
     SendMessageA(loop.owner, WM_INITMENU, reinterpret_cast<WPARAM>(initMenu), 0);
+    GetCursorPos(&loop.pointer);
     firstStep();
     SetCapture(loop.owner);
     while (!loop.done && (loop.bar || !loop.levels.empty())) {

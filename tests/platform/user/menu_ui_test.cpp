@@ -147,6 +147,37 @@ TEST_F(MenuBar, AltMnemonicOpensThePopupAndItsMnemonicChooses) {
     EXPECT_EQ(commands(), std::vector<UINT>{40006}) << "Alt+F, then x for E&xit";
 }
 
+// A list opened from the keyboard highlights its first item, wherever the pointer rests: the
+// move the display reports as the list appears under a still pointer chooses nothing, and
+// only a pointer that moves selects what it is over.
+TEST_F(MenuBar, AKeyboardListUnderAStillPointerKeepsItsFirstItem) {
+    HMENU file = GetSubMenu(menu, 0);
+    const int exitItem = GetMenuItemCount(file) - 1;
+    POINT exitCentre{};
+    DuringModal learn({[&] { exitCentre = listItemCentre(file, exitItem); }, [] { uidriver::keyIn(VK_ESCAPE); },
+                       [] { uidriver::keyIn(VK_ESCAPE); }});
+    uidriver::chord({VK_MENU}, 'F');
+    ASSERT_TRUE(learn.finished());
+    struct Case {
+        const char* name;
+        int moveBy;  // how far the pointer moves once the list is up
+        UINT command;
+    } cases[] = {
+        {"the pointer stays over Exit: Enter takes Open File", 0, 40011},
+        {"the pointer moves within Exit: Enter takes Exit", 1, 40006},
+    };
+    for (const Case& c : cases) {
+        plat::user::injectMouseMove(exitCentre.x, exitCentre.y);
+        uidriver::pump();
+        rec.clear();
+        DuringModal steps({[&] { plat::user::injectMouseMove(exitCentre.x + c.moveBy, exitCentre.y); },
+                           [] { uidriver::keyIn(VK_RETURN); }});
+        uidriver::chord({VK_MENU}, 'F');
+        EXPECT_TRUE(steps.finished()) << c.name;
+        EXPECT_EQ(commands(), std::vector<UINT>{c.command}) << c.name;
+    }
+}
+
 TEST_F(MenuBar, GreyedItemsAreNotChosenAndChecksShow) {
     EnableMenuItem(menu, 40045, MF_BYCOMMAND | MF_GRAYED);
     CheckMenuItem(menu, 40049, MF_BYCOMMAND | MF_CHECKED);
