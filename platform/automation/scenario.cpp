@@ -505,6 +505,15 @@ bool buildMinimize(const Options& o, int line, const std::string& text, Step* st
     return true;
 }
 
+bool buildMaximize(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
+    if (!needPositional(o, 1, "maximize <window>", error)) return false;
+    *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
+        user::maximizeFromDisplay(hwnd);
+        return StepResult::Done;
+    }));
+    return true;
+}
+
 bool buildRestore(const Options& o, int line, const std::string& text, Step* step, std::string* error) {
     if (!needWindow(o, 1, "restore <window>", error)) return false;
     *step = makeStep(line, text, onWindow(o.positional[0], [](HWND hwnd, std::string*) {
@@ -713,7 +722,7 @@ const std::map<std::string, Builder>& builtins() {
         {"click", buildClick},            {"double-click", buildDoubleClick}, {"press", buildPress},
         {"release", buildRelease},        {"move", buildMove},            {"drag", buildDrag},
         {"scroll", buildScroll},          {"resize", buildResize},          {"key", buildKey},              {"type", buildType},
-        {"minimize", buildMinimize},      {"restore", buildRestore},
+        {"minimize", buildMinimize},      {"maximize", buildMaximize},    {"restore", buildRestore},
         {"focus", buildFocus},            {"answer-box", buildAnswerBox}, {"wait-idle", buildWaitIdle},
         {"wait", buildWait},              {"snapshot", buildSnapshot},    {"tree", buildTree},
         {"close", buildClose},            {"expect-gone", buildExpectGone}, {"quit", buildQuit},

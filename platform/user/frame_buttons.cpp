@@ -7,8 +7,20 @@ void minimizeFromDisplay(HWND hwnd) {
     PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
-void restoreFromDisplay(HWND hwnd) {
-    if (IsIconic(hwnd) || IsZoomed(hwnd)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+bool maximizeFromDisplay(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    if (IsZoomed(hwnd)) return true;
+    if (!IsWindowEnabled(hwnd)) return false;
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return IsWindow(hwnd) && IsZoomed(hwnd);
+}
+
+bool restoreFromDisplay(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) return true;
+    if (IsZoomed(hwnd) && !IsWindowEnabled(hwnd)) return false;
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return IsWindow(hwnd) && !IsIconic(hwnd) && !IsZoomed(hwnd);
 }
 
 }  // namespace plat::user

@@ -1,9 +1,10 @@
-// The Direct3D view after the display minimises the frame and shows it again. With a modal
-// dialog up the frame is disabled and takes no input, so it is not minimised: the display
-// hides it and shows it again as it was, and the view keeps the scene although the loop
-// draws nothing until the dialog closes. A frame with no dialog is minimised and restored,
-// and the loop draws the scene again.
+// The Direct3D view after the display minimises or maximises the frame and shows it again.
+// With a modal dialog up the frame is disabled and takes no input, so it is neither
+// minimised nor maximised nor restored: it keeps its place, size and pixels, and the view
+// keeps the scene although the loop draws nothing until the dialog closes. A frame with no
+// dialog is minimised or maximised and restored, and the loop draws the scene again.
 #include <cstdlib>
+#include <memory>
 
 #include "program_session.h"
 #include "surface_grid.h"
@@ -62,6 +63,70 @@ TEST_F(ViewAfterRestore, TheViewShowsTheSceneWhenTheFrameIsShownAgain) {
             EXPECT_NE(middle, kClearBlue) << name << ": the mesh covers the middle of the view";
         }));
         if (c.caption) append(steps, scenario(std::string("answer-dialog ") + quoted(c.caption) + " \"Cancel\"\nwait-idle\n"));
+    }
+    play(steps);
+}
+
+// With the dialog up, the display's maximise and restore leave the frame as it is; once the
+// dialog is closed the frame takes them.
+TEST_F(ViewAfterRestore, AFrameUnderADialogTakesNoMaximiseOrRestore) {
+    struct Case {
+        const char* name;
+        const char* command;
+        const char* caption;
+    } cases[] = {
+        {"PlaneSelect", "Options/Map Texture Coordinates to image...", "Plane Select"},
+        {"Options", "Options/Options...", "Options"},
+    };
+    auto frameRect = [] {
+        RECT r{};
+        GetWindowRect(frame(), &r);
+        return r;
+    };
+    auto sceneShown = [](const std::string& name) {
+        EXPECT_EQ(whiteInView(), 0) << name << ": the view is white where the scene should be";
+        EXPECT_EQ(testsupport::clientPixel(view(), 2, 2), kClearBlue) << name << ": the view's clear colour";
+    };
+    auto withDialog = [](const Case& c, const std::string& displayStep, std::vector<Step>& steps) {
+        append(steps, menu(c.command));
+        append(steps, scenario(std::string("wait-window [class=#32770 text=") + quoted(c.caption) + "]\n" + displayStep +
+                               " " + kFrame + "\nwait-idle\n"));
+    };
+    auto rect = std::make_shared<RECT>();
+    std::vector<Step> steps = {at("make a textured mesh", [this] {
+        writeBitmap(path("tex.bmp"), 64, 64, 0xC00000);
+        ASSERT_TRUE(writeGridMeshX(path("grid.x"), 2, "tex.bmp"));
+    })};
+    append(steps, openFile(path("grid.x")));
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        const std::string cancel = std::string("answer-dialog ") + quoted(c.caption) + " \"Cancel\"\nwait-idle\n";
+        steps.push_back(at(name + ": the frame's place", [rect, frameRect] { *rect = frameRect(); }));
+        withDialog(c, "maximize", steps);
+        steps.push_back(at(name + ": maximise refused", [name, rect, frameRect, sceneShown] {
+            shot("maximise-refused-" + name + ".png");
+            EXPECT_FALSE(IsZoomed(frame())) << name;
+            const RECT now = frameRect();
+            EXPECT_TRUE(EqualRect(&now, rect.get())) << name << ": the frame keeps its place and size";
+            sceneShown(name);
+        }));
+        append(steps, scenario(cancel + "maximize " + kFrame + "\nwait-idle\n"));
+        steps.push_back(at(name + ": maximised without the dialog", [name, rect, frameRect] {
+            EXPECT_TRUE(IsZoomed(frame())) << name;
+            *rect = frameRect();
+        }));
+        withDialog(c, "restore", steps);
+        steps.push_back(at(name + ": restore refused", [name, rect, frameRect, sceneShown] {
+            EXPECT_TRUE(IsZoomed(frame())) << name;
+            const RECT now = frameRect();
+            EXPECT_TRUE(EqualRect(&now, rect.get())) << name << ": the frame stays maximised";
+            sceneShown(name);
+        }));
+        append(steps, scenario(cancel + "restore " + kFrame + "\nwait-idle\n"));
+        steps.push_back(at(name + ": restored without the dialog", [name, sceneShown] {
+            EXPECT_FALSE(IsZoomed(frame())) << name;
+            sceneShown(name);
+        }));
     }
     play(steps);
 }

@@ -139,32 +139,68 @@ void EventTranslator::windowEvent(const SDL_WindowEvent& e) {
 
 // The display maximised the window: ours is maximised before it takes the display's place
 // and size, so that the place it leaves stays its normal one, which restoring returns to.
-void EventTranslator::maximized(NativeWindow& n) {
+// A disabled window refuses, and the display shows it in its place again. Returns whether
+// the window is maximised.
+bool EventTranslator::maximized(NativeWindow& n) {
+    HWND hwnd = n.hwnd;
     n.show = NativeShow::Maximized;
-    if (!IsZoomed(n.hwnd)) SendMessageA(n.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    const bool taken = user::maximizeFromDisplay(hwnd);
+    NativeWindow* again = windows_.byHwnd(hwnd);
+    if (!again) return false;
+    if (taken) {
+        again->heldBack = false;
+        return true;
+    }
+    again->show = NativeShow::Normal;
+    if (!again->heldBack) {
+        again->heldBack = true;
+        windows_.showAs(*again, NativeShow::Normal);
+    }
+    return false;
 }
 
 // The display restored the window to the place it keeps for it: ours takes its normal
-// place at once, leaving the display's where it is (the two agree but for rounding).
+// place at once, leaving the display's where it is (the two agree but for rounding). A
+// disabled maximised window refuses, and the display maximises it again.
 void EventTranslator::restored(NativeWindow& n) {
     n.show = NativeShow::Normal;
     HWND hwnd = n.hwnd;
-    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) return;
+    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
+        n.heldBack = false;
+        return;
+    }
     n.following = true;
-    user::restoreFromDisplay(hwnd);
+    const bool taken = user::restoreFromDisplay(hwnd);
     NativeWindow* again = windows_.byHwnd(hwnd);
     if (!again) return;
     again->following = false;
+    if (!taken) {
+        again->show = NativeShow::Maximized;
+        if (!again->heldBack) {
+            again->heldBack = true;
+            windows_.showAs(*again, NativeShow::Maximized);
+        }
+        return;
+    }
+    again->heldBack = false;
     RECT now;
     if (GetWindowRect(hwnd, &now)) again->content = insetBy(now, again->decoration);
 }
 
 // A window manager may move and size a window it maximises before saying so: the
-// maximising comes first all the same. The window may be gone afterwards.
+// maximising comes first all the same. Null when the window is gone or is to stay as it
+// is until the display shows it so again.
 NativeWindow* EventTranslator::maximisedFirst(NativeWindow& n) {
-    if (n.show != NativeShow::Normal || !windows_.maximizedOnDisplay(n)) return &n;
+    const bool maximisedOnDisplay = windows_.maximizedOnDisplay(n);
+    if (n.heldBack) {
+        // The display's surface changes size on the way back: it gets the pixels again.
+        user::surfaceChanged(n.hwnd);
+        if (maximisedOnDisplay != (IsZoomed(n.hwnd) != FALSE)) return nullptr;
+        n.heldBack = false;
+    }
+    if (n.show != NativeShow::Normal || !maximisedOnDisplay) return &n;
     HWND hwnd = n.hwnd;
-    maximized(n);
+    if (!maximized(n)) return nullptr;
     return windows_.byHwnd(hwnd);
 }
 

@@ -33,7 +33,7 @@ private:
     void mouseButton(const SDL_MouseButtonEvent& e);
     void key(const SDL_KeyboardEvent& e);
     void windowEvent(const SDL_WindowEvent& e);
-    void maximized(NativeWindow& n);
+    bool maximized(NativeWindow& n);
     void restored(NativeWindow& n);
     NativeWindow* maximisedFirst(NativeWindow& n);
     void moved(NativeWindow& n, int x, int y);

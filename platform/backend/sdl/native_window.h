@@ -23,6 +23,9 @@ struct NativeWindow {
     NativeShow show = NativeShow::Normal;
     // The display itself moved or sized the window: our window follows, nothing goes back.
     bool following = false;
+    // The window refused a maximise or restore from the display, which was asked to show it
+    // as it is again: the display's places and sizes until it says so are not followed.
+    bool heldBack = false;
     // Positions and sizes asked of the display whose events have not come back yet.
     std::deque<POINT> pendingMoves;
     std::deque<SIZE> pendingSizes;
@@ -41,6 +44,8 @@ public:
     virtual void resize(NativeWindow& w, SIZE size) = 0;
     // The display holds the window maximised, whether or not it has said so yet.
     virtual bool maximizedOnDisplay(NativeWindow& w) = 0;
+    // Asks the display to show the window maximised, or in its normal place.
+    virtual void showAs(NativeWindow& w, NativeShow show) = 0;
 };
 
 inline LONG rectWidth(const RECT& r) { return r.right - r.left; }

@@ -60,6 +60,19 @@ public:
     bool maximizedOnDisplay(NativeWindow& w) override {
         return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MAXIMIZED) != 0;
     }
+    void showAs(NativeWindow& w, NativeShow show) override {
+        if (show == NativeShow::Maximized) {
+            SDL_MaximizeWindow(w.window);
+            return;
+        }
+        // Window managers differ in where they restore a window: it goes where it was.
+        SDL_RestoreWindow(w.window);
+        sdl::remember(w.pendingMoves, POINT{w.content.left, w.content.top});
+        SDL_SetWindowPosition(w.window, w.content.left, w.content.top);
+        SIZE size{std::max<LONG>(1, sdl::rectWidth(w.content)), std::max<LONG>(1, sdl::rectHeight(w.content))};
+        sdl::remember(w.pendingSizes, size);
+        SDL_SetWindowSize(w.window, size.cx, size.cy);
+    }
 
     void* create(const WindowDesc& desc);
     void destroy(void* cookie);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program on a virtual X server with a window manager (openbox), read back from the X
 # server: the user moves the frame, maximises it and restores it by double-clicks on its
-# title bar, and it must come back to the place and size it had; then the Open Bitmap
+# title bar, and it must come back to the place and size it had; with Options up the frame
+# (disabled) must take neither a maximise nor a restore and its view keep its pixels; then the Open Bitmap
 # dialog (its owner named by the image pane) must open centred on the frame, wholly on
 # the screen, and carry WM_TRANSIENT_FOR the frame; the Open Mesh File dialog, which has
 # no owner, centred on the screen and transient for no window. What it saw is left in
@@ -82,6 +83,49 @@ choose_file_item() {  # frame-id n
     xdotool key $downs Return
 }
 
+# Two geometries the same but for a pixel or two of place (where the window manager puts a
+# window back by its frame), and of the same size.
+near_geometry() {  # "x y w h" "x y w h"
+    local ax ay aw ah bx by bw bh
+    read -r ax ay aw ah <<<"$1"
+    read -r bx by bw bh <<<"$2"
+    [ -n "$aw" ] && [ "$aw" = "$bw" ] && [ "$ah" = "$bh" ] && [ $(((ax - bx) * (ax - bx) + (ay - by) * (ay - by))) -le 8 ]
+}
+
+# Opens Options by its menu (Alt+O, up to its last item) and waits for the dialog.
+open_options() {
+    xdotool key alt+o
+    sleep 0.5
+    xdotool key Up Return
+    timeout "$step_seconds" xdotool search --sync --onlyvisible --name '^Options$' >/dev/null ||
+        fail "Options did not open"
+    sleep 1
+}
+
+close_options() {
+    xdotool key Escape
+    timeout "$step_seconds" bash -c "while xdotool search --onlyvisible --name '^Options\$' >/dev/null; do sleep 0.2; done" ||
+        fail "Options stayed after Escape"
+}
+
+# The colour of the view (at the frame's bottom-left corner, which no dialog covers).
+view_colour() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$frame")"
+    import -window root -crop "1x1+$((x + 10))+$((y + h - 10))" txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+# The view shows what it showed before the window manager's step.
+check_view_kept() {  # label colour-before
+    local colour
+    colour=$(view_colour)
+    if [ -n "$colour" ] && [ "$colour" = "$2" ]; then
+        echo "ok: $1, the view still shows $colour"
+    else
+        fail "$1, the view shows ${colour:-nothing readable}, not $2"
+    fi
+}
+
 transient_for() {  # id: the window it is transient for, in decimal, or nothing
     local said
     said=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null)
@@ -155,6 +199,40 @@ else
         fi
     else
         fail "the frame was not maximised: $(geometry "$frame")"
+    fi
+
+    # With Options up the frame is disabled: the window manager's maximise and restore must
+    # leave it as it was, its view showing what it showed.
+    normal=$(settled_geometry "$frame")
+    open_options
+    shown=$(view_colour)
+    double_click_title "$frame"
+    sleep 2
+    now=$(settled_geometry "$frame")
+    if near_geometry "$now" "$normal"; then
+        echo "ok: under Options the frame kept $now"
+    else
+        fail "under Options the frame took a maximise: $now, not $normal"
+    fi
+    check_view_kept "under Options, after a maximise" "$shown"
+    close_options
+    double_click_title "$frame"
+    if wait_for_state "$frame" maximised; then
+        maximised=$(settled_geometry "$frame")
+        open_options
+        double_click_title "$frame"
+        sleep 2
+        now=$(settled_geometry "$frame")
+        if near_geometry "$now" "$maximised"; then
+            echo "ok: under Options the maximised frame stayed $now"
+        else
+            fail "under Options the frame took a restore: $now, not $maximised"
+        fi
+        close_options
+        double_click_title "$frame"
+        wait_for_state "$frame" normal || fail "the frame was not restored once Options closed"
+    else
+        fail "the frame was not maximised once Options closed"
     fi
 
     frame_now=$(settled_geometry "$frame")

@@ -387,6 +387,68 @@ TEST_F(ResizeTest, AWindowTheDisplayMaximisesRestoresToWhereItWas) {
     }
 }
 
+// The owner of a modal dialog is disabled and takes no input: a maximise or restore by the
+// window manager reaches no message, the window keeps its place and size, and the display
+// is asked once to show it as it is again. Enabled again, the window takes both.
+TEST_F(ResizeTest, ADisabledWindowTakesNoMaximiseOrRestoreFromTheDisplay) {
+    using plat::backend::sdl::NativeShow;
+    struct Order {
+        const char* name;
+        bool saidFirst;  // the maximise is reported before the new place and size
+    } orders[] = {{"maximise reported first", true}, {"new place and size reported first", false}};
+    const SDL_Event placed[] = {windowEvent(3, SDL_WINDOWEVENT_MOVED, 0, 19),
+                                windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1005, 100)};
+    auto windowRect = [&] {
+        RECT r;
+        GetWindowRect(h, &r);
+        return r;
+    };
+    for (const Order& o : orders) {
+        SetWindowPos(h, nullptr, 120, 90, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        feed({});
+        const RECT before = windowRect();
+        EnableWindow(h, FALSE);
+        natives.shownAs.clear();
+        rec.clear();
+        natives.maximizedOnDisplayHwnd = h;
+        if (o.saidFirst)
+            feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED), placed[0], placed[1]});
+        else
+            feed({placed[0], placed[1], windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
+        natives.maximizedOnDisplayHwnd = nullptr;
+        EXPECT_FALSE(IsZoomed(h)) << o.name;
+        RECT r = windowRect();
+        EXPECT_TRUE(EqualRect(&r, &before)) << o.name << ": kept its place, not (" << r.left << "," << r.top << ")";
+        EXPECT_TRUE(rec.messagesTo(h, {WM_SYSCOMMAND, WM_SIZE, WM_MOVE, WM_ENTERSIZEMOVE}).empty()) << o.name;
+        EXPECT_EQ(natives.shownAs, std::vector<NativeShow>{NativeShow::Normal}) << o.name;
+        feed({windowEvent(3, SDL_WINDOWEVENT_RESTORED),
+              windowEvent(3, SDL_WINDOWEVENT_MOVED, before.left + n->decoration.left, before.top + n->decoration.top)});
+        EXPECT_TRUE(rec.messagesTo(h, {WM_SYSCOMMAND, WM_SIZE, WM_MOVE}).empty()) << o.name;
+        EnableWindow(h, TRUE);
+        feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
+        EXPECT_TRUE(IsZoomed(h)) << o.name << ": enabled, the window takes the maximise";
+
+        // Maximised when the dialog came: a restore by the display is refused the same way.
+        const RECT maximised = windowRect();
+        EnableWindow(h, FALSE);
+        natives.shownAs.clear();
+        rec.clear();
+        feed({windowEvent(3, SDL_WINDOWEVENT_RESTORED), windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 400, 300, 200),
+              windowEvent(3, SDL_WINDOWEVENT_MOVED, 140, 110)});
+        EXPECT_TRUE(IsZoomed(h)) << o.name;
+        r = windowRect();
+        EXPECT_TRUE(EqualRect(&r, &maximised)) << o.name;
+        EXPECT_TRUE(rec.messagesTo(h, {WM_SYSCOMMAND, WM_SIZE, WM_MOVE}).empty()) << o.name;
+        EXPECT_EQ(natives.shownAs, std::vector<NativeShow>{NativeShow::Maximized}) << o.name;
+        feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
+        EnableWindow(h, TRUE);
+        feed({windowEvent(3, SDL_WINDOWEVENT_RESTORED)});
+        EXPECT_FALSE(IsZoomed(h)) << o.name << ": enabled, the window takes the restore";
+        r = windowRect();
+        EXPECT_TRUE(EqualRect(&r, &before)) << o.name;
+    }
+}
+
 TEST_F(TranslationTest, KeyboardFocusFromTheDisplayMovesActivation) {
     HWND a = framed("A", 50, 3);
     HWND b = framed("B", 500, 4);

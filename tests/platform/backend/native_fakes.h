@@ -51,10 +51,12 @@ public:
     }
     void resize(NativeWindow&, SIZE size) override { resized.push_back(size); }
     bool maximizedOnDisplay(NativeWindow& w) override { return w.hwnd == maximizedOnDisplayHwnd; }
+    void showAs(NativeWindow&, plat::backend::sdl::NativeShow show) override { shownAs.push_back(show); }
 
     std::vector<std::unique_ptr<NativeWindow>> windows;
     std::vector<HWND> raised;
     std::vector<SIZE> resized;
+    std::vector<plat::backend::sdl::NativeShow> shownAs;  // what the display was asked to show again
     SIZE limitSmallest{0, 0}, limitLargest{0, 0};
     HWND maximizedOnDisplayHwnd = nullptr;  // the display has maximised it, said or not
 };
