@@ -209,11 +209,12 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
 
     // What the change invalidated is erased now, not at the next paint: a window that
-    // presents its own pixels (the Direct3D view) is not wiped after it drew.
+    // presents its own pixels (the Direct3D view) is not wiped after it drew. A parent is
+    // erased before its children: one without WS_CLIPCHILDREN erases over them.
     if (!(flags & (SWP_NOREDRAW | SWP_DEFERERASE)) && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
         HWND parent = isTopLevel(w) ? nullptr : w->parent;
-        eraseShownTree(hwnd);
         if (parent && wasVisible && (moved || sized)) eraseShownTree(parent);
+        eraseShownTree(hwnd);
         if (!(w = findWindow(hwnd))) return TRUE;
     }
     if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && isTopLevel(w) && !(w->style & WS_CHILD))

@@ -2,7 +2,9 @@
 // With a modal dialog up the frame is disabled and takes no input, so it is neither
 // minimised nor maximised nor restored: it keeps its place, size and pixels, and the view
 // keeps the scene although the loop draws nothing until the dialog closes. A frame with no
-// dialog is minimised or maximised and restored, and the loop draws the scene again.
+// dialog is minimised or maximised and restored, and the loop draws the scene again; the image
+// pane shows again what it showed before.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -128,6 +130,60 @@ TEST_F(ViewAfterRestore, AFrameUnderADialogTakesNoMaximiseOrRestore) {
             sceneShown(name);
         }));
     }
+    play(steps);
+}
+
+// The pane's pixels, row by row, those of its scroll bars as 0: the program sets their
+// thumbs anew as the pane is sized.
+std::vector<uint32_t> panePixels() {
+    std::vector<RECT> bars;
+    for (HWND h = GetWindow(pane(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (windowClass(h) != "SCROLLBAR" || !IsWindowVisible(h)) continue;
+        RECT r;
+        GetWindowRect(h, &r);
+        MapWindowPoints(nullptr, pane(), reinterpret_cast<POINT*>(&r), 2);
+        bars.push_back(r);
+    }
+    RECT client;
+    GetClientRect(pane(), &client);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const POINT p{x, y};
+            const bool onBar = std::any_of(bars.begin(), bars.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+            pixels.push_back(onBar ? 0 : testsupport::clientPixel(pane(), x, y));
+        }
+    return pixels;
+}
+
+class PaneAfterRestore : public ProgramTest {};
+
+// A maximise and a restore bring the pane back to what it showed: the background beside and
+// under the toolbar too, where only the erase paints. A 200 x 600 image keeps the vertical
+// scroll bar, which the pane moves as it is sized.
+TEST_F(PaneAfterRestore, AMaximiseAndARestoreBringBackEveryPixel) {
+    auto before = std::make_shared<std::vector<uint32_t>>();
+    std::vector<Step> steps = {at("make the image", [this] { writeCheckerBitmap(path("tall.bmp"), 200, 600, 20); })};
+    append(steps, openBitmap(path("tall.bmp")));
+    steps.push_back(at("the pane before", [before] { *before = panePixels(); }));
+    append(steps, scenario(std::string("maximize ") + kFrame + "\nwait-idle\n"));
+    steps.push_back(at("maximised", [] { EXPECT_TRUE(IsZoomed(frame())); }));
+    append(steps, scenario(std::string("restore ") + kFrame + "\nwait-idle\n"));
+    steps.push_back(at("the pane after", [before] {
+        shot("pane-restored.png");
+        ASSERT_FALSE(IsZoomed(frame()));
+        const std::vector<uint32_t> after = panePixels();
+        ASSERT_EQ(after.size(), before->size());
+        RECT client;
+        GetClientRect(pane(), &client);
+        int differ = 0;
+        POINT first{-1, -1};
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (after[i] == (*before)[i]) continue;
+            if (differ++ == 0) first = POINT{static_cast<LONG>(i % client.right), static_cast<LONG>(i / client.right)};
+        }
+        EXPECT_EQ(differ, 0) << "pixels unlike before, the first at (" << first.x << "," << first.y << ")";
+    }));
     play(steps);
 }
 

@@ -209,4 +209,24 @@ TEST_F(PaintTest, MovingAChildRepaintsWhatItUncovered) {
     EXPECT_EQ(clientGrid(parent, RECT{0, 0, 6, 2}, kLegend), "......\n......");
 }
 
+// A parent without WS_CLIPCHILDREN erases over its children. When a child moves while the
+// parent still waits to be painted, the parent's erase comes first and the child's after it,
+// so that the child shows its own background, not the parent's.
+TEST_F(PaintTest, AMovedChildIsErasedAfterAParentThatErasesOverIt) {
+    struct Case {
+        const char* name;
+        DWORD parentStyle;
+    } cases[] = {{"parent drawing over its children", 0}, {"parent clipping its children", WS_CLIPCHILDREN}};
+    for (const Case& c : cases) {
+        HWND parent = popup("White", c.parentStyle, 8, 2);
+        HWND child = rec.createChild("Red", parent, WS_VISIBLE, 0, 0, 2, 2);
+        MessageRecorder::pump();
+        InvalidateRect(parent, nullptr, TRUE);
+        MoveWindow(child, 4, 0, 3, 2, TRUE);
+        MessageRecorder::pump();
+        EXPECT_EQ(clientGrid(parent, RECT{0, 0, 8, 2}, kLegend), "....rrr.\n....rrr.") << c.name;
+        DestroyWindow(parent);
+    }
+}
+
 }  // namespace
