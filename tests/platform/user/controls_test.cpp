@@ -708,6 +708,37 @@ TEST_F(Controls, ThumbDragTracksSignedPositions) {
     EXPECT_EQ(codes.back().first, SB_ENDSCROLL);
 }
 
+// A scroll bar control takes the keyboard focus on a click only with WS_TABSTOP; a window's
+// own bars (WS_VSCROLL) never take it. The focus stays where it was otherwise.
+TEST_F(Controls, AClickFocusesOnlyAScrollBarControlWithATabStop) {
+    HWND withStop = make("SCROLLBAR", SBS_VERT | WS_TABSTOP, 300, 10, 16, 200, 55);
+    HWND without = make("SCROLLBAR", SBS_VERT, 330, 10, 16, 200, 56);
+    HWND styled = make("STATIC", WS_VSCROLL, 70, 10, 50, 80, 57);
+    SetScrollRange(styled, SB_VERT, 0, 100, TRUE);
+    auto middleOf = [](HWND bar) {
+        RECT r;
+        GetWindowRect(bar, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    RECT styledRect;
+    GetWindowRect(styled, &styledRect);
+    struct Case {
+        const char* name;
+        POINT at;
+        HWND focus;
+    } cases[] = {
+        {"control with WS_TABSTOP", middleOf(withStop), withStop},
+        {"control without WS_TABSTOP", middleOf(without), host},
+        {"a window's own bar", POINT{styledRect.right - GetSystemMetrics(SM_CXVSCROLL) / 2, (styledRect.top + styledRect.bottom) / 2},
+         host},
+    };
+    for (const Case& c : cases) {
+        SetFocus(host);
+        uidriver::clickScreen(c.at);
+        EXPECT_EQ(GetFocus(), c.focus) << c.name;
+    }
+}
+
 TEST_F(Controls, ScrollBarKeyboardWhenFocused) {
     HWND h = make("SCROLLBAR", SBS_HORZ | WS_TABSTOP, 10, 250, 200, 16, 53);
     SetScrollRange(h, SB_CTL, 0, 10, TRUE);
