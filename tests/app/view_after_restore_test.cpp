@@ -24,7 +24,18 @@ void shot(const std::string& name) {
 }
 
 
-class ViewAfterRestore : public ProgramTest {};
+class ViewAfterRestore : public ProgramTest {
+protected:
+    // A textured grid mesh made and opened, so that the view shows a scene.
+    std::vector<Step> texturedGridOpened() {
+        std::vector<Step> steps = {at("make a textured mesh", [this] {
+            writeBitmap(path("tex.bmp"), 64, 64, 0xC00000);
+            ASSERT_TRUE(writeGridMeshX(path("grid.x"), 2, "tex.bmp"));
+        })};
+        append(steps, openFile(path("grid.x")));
+        return steps;
+    }
+};
 
 TEST_F(ViewAfterRestore, TheViewShowsTheSceneWhenTheFrameIsShownAgain) {
     struct Case {
@@ -37,11 +48,7 @@ TEST_F(ViewAfterRestore, TheViewShowsTheSceneWhenTheFrameIsShownAgain) {
         {"Options", "Options/Options...", "Options", false},
         {"NoDialog", nullptr, nullptr, true},
     };
-    std::vector<Step> steps = {at("make a textured mesh", [this] {
-        writeBitmap(path("tex.bmp"), 64, 64, 0xC00000);
-        ASSERT_TRUE(writeGridMeshX(path("grid.x"), 2, "tex.bmp"));
-    })};
-    append(steps, openFile(path("grid.x")));
+    std::vector<Step> steps = texturedGridOpened();
     for (const Case& c : cases) {
         const std::string name = c.name;
         const bool minimised = c.minimised;
@@ -95,11 +102,7 @@ TEST_F(ViewAfterRestore, AFrameUnderADialogTakesNoMaximiseOrRestore) {
                                " " + kFrame + "\nwait-idle\n"));
     };
     auto rect = std::make_shared<RECT>();
-    std::vector<Step> steps = {at("make a textured mesh", [this] {
-        writeBitmap(path("tex.bmp"), 64, 64, 0xC00000);
-        ASSERT_TRUE(writeGridMeshX(path("grid.x"), 2, "tex.bmp"));
-    })};
-    append(steps, openFile(path("grid.x")));
+    std::vector<Step> steps = texturedGridOpened();
     for (const Case& c : cases) {
         const std::string name = c.name;
         const std::string cancel = std::string("answer-dialog ") + quoted(c.caption) + " \"Cancel\"\nwait-idle\n";

@@ -244,6 +244,17 @@ protected:
         frame = SIZE{n->decoration.left + n->decoration.right, n->decoration.top + n->decoration.bottom};
         rec.clear();
     }
+    // The window manager maximises the window, saying so before or after its new place and size.
+    void maximiseOnDisplay(bool saidFirst) {
+        const SDL_Event placed[] = {windowEvent(3, SDL_WINDOWEVENT_MOVED, 0, 19),
+                                    windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1005, 100)};
+        natives.maximizedOnDisplayHwnd = h;
+        if (saidFirst)
+            feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED), placed[0], placed[1]});
+        else
+            feed({placed[0], placed[1], windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
+        natives.maximizedOnDisplayHwnd = nullptr;
+    }
     SIZE clientSize() {
         RECT c;
         GetClientRect(h, &c);
@@ -358,14 +369,7 @@ TEST_F(ResizeTest, AWindowTheDisplayMaximisesRestoresToWhereItWas) {
         RECT before;
         GetWindowRect(h, &before);
         rec.clear();
-        const SDL_Event placed[] = {windowEvent(3, SDL_WINDOWEVENT_MOVED, 0, 19),
-                                    windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1005, 100)};
-        natives.maximizedOnDisplayHwnd = h;
-        if (o.saidFirst)
-            feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED), placed[0], placed[1]});
-        else
-            feed({placed[0], placed[1], windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
-        natives.maximizedOnDisplayHwnd = nullptr;
+        maximiseOnDisplay(o.saidFirst);
         EXPECT_TRUE(IsZoomed(h)) << o.name;
         EXPECT_FALSE(rec.first(h, WM_ENTERSIZEMOVE)) << o.name << ": a maximise is no resize by the user";
         RECT r;
@@ -396,8 +400,6 @@ TEST_F(ResizeTest, ADisabledWindowTakesNoMaximiseOrRestoreFromTheDisplay) {
         const char* name;
         bool saidFirst;  // the maximise is reported before the new place and size
     } orders[] = {{"maximise reported first", true}, {"new place and size reported first", false}};
-    const SDL_Event placed[] = {windowEvent(3, SDL_WINDOWEVENT_MOVED, 0, 19),
-                                windowEvent(3, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1005, 100)};
     auto windowRect = [&] {
         RECT r;
         GetWindowRect(h, &r);
@@ -410,12 +412,7 @@ TEST_F(ResizeTest, ADisabledWindowTakesNoMaximiseOrRestoreFromTheDisplay) {
         EnableWindow(h, FALSE);
         natives.shownAs.clear();
         rec.clear();
-        natives.maximizedOnDisplayHwnd = h;
-        if (o.saidFirst)
-            feed({windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED), placed[0], placed[1]});
-        else
-            feed({placed[0], placed[1], windowEvent(3, SDL_WINDOWEVENT_MAXIMIZED)});
-        natives.maximizedOnDisplayHwnd = nullptr;
+        maximiseOnDisplay(o.saidFirst);
         EXPECT_FALSE(IsZoomed(h)) << o.name;
         RECT r = windowRect();
         EXPECT_TRUE(EqualRect(&r, &before)) << o.name << ": kept its place, not (" << r.left << "," << r.top << ")";
