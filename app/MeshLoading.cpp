@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BitmapHolder.h"
+#include "FileIdentity.h"
 #include "ImageGroup.h"
 #include "InterfaceRelease.h"
 #include "MediaFiles.h"
@@ -62,6 +64,15 @@ void RecordVertexFormat(ImageGroup* group, ID3DXMesh* mesh) {
     for (int i = 0; i < count; ++i) group->vertexFormat.elements[i] = declaration[i];
 }
 
+// What the pane reads for a name as written: the file it leads to, and how its
+// name has it read. A name it refuses for its length or ending is refused as
+// written, whatever file it leads to.
+std::string PaneImageFileOf(const char* name) {
+    const int kinds = FitsImageFileName(name) ? ImageKindsOfName(name) : kNotAnImageName;
+    if (kinds == kNotAnImageName) return std::string("name ") + name;
+    return std::to_string(kinds) + " " + FileIdentityOf(name);
+}
+
 }  // namespace
 
 HRESULT CMyD3DApplication::ReadMeshFile(const char* name, PendingMeshFile* file) {
@@ -110,9 +121,11 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         mesh->Release();
         return E_OUTOFMEMORY;
     }
-    const char* shownName = nullptr;  // the image the pane shows from an earlier material
-    // An image that could not be shown is said once, however many materials name it.
-    std::unordered_set<std::string> refusedNames;
+    // The image files the pane shows from an earlier material, and has refused
+    // in this open: named again, in whatever spelling, they are not read again,
+    // so an image that could not be shown is said once.
+    std::string shownFile;
+    std::unordered_set<std::string> refusedFiles;
     for (DWORD i = 0; i < count; ++i) {
         // The file's own colours are saved again; the view draws in grey.
         meshMaterials[i].MatD3D = fileMaterials[i].MatD3D;
@@ -121,13 +134,13 @@ HRESULT CMyD3DApplication::InstallLoadedMesh(PendingMeshFile& file, ID3DXMesh** 
         if (name && name[0]) {
             SetMaterialTexture(i, name);
             textureFileName.set(name);
-            // The image the pane shows already is not read again.
-            if ((shownName && std::strcmp(shownName, name) == 0) || refusedNames.count(name)) continue;
+            const std::string file = PaneImageFileOf(name);
+            if (file == shownFile || refusedFiles.count(file)) continue;
             if (ShowImageOfMaterial(name)) {
-                shownName = name;
+                shownFile = file;
             } else {
-                shownName = nullptr;
-                refusedNames.insert(name);
+                shownFile.clear();
+                refusedFiles.insert(file);
             }
         }
     }

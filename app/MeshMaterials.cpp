@@ -2,10 +2,13 @@
 // grey one, textured with the image its file or the user names, and saved with
 // the colours its file gave it.
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "BitmapHolder.h"
+#include "FileIdentity.h"
 #include "InterfaceRelease.h"
 #include "MediaFiles.h"
 #include "MyD3DApplication.h"
@@ -34,6 +37,15 @@ char* CopyTextureName(const char* name) {
     std::memcpy(copy, name, length);
     copy[length] = 0;
     return copy;
+}
+
+// The file a texture of this name is read from. A name the view refuses for its
+// length stays apart from the file it would name: another spelling of it is read.
+std::string TextureFileOf(const char* name) {
+    if (!FitsImageFileName(name)) return std::string("name ") + name;
+    char path[512];
+    LocateMediaFile(path, sizeof(path), name);
+    return FileIdentityOf(path[0] ? path : name);
 }
 
 }  // namespace
@@ -70,28 +82,31 @@ HRESULT CMyD3DApplication::AllocateMaterialArrays(DWORD count) {
 
 void CMyD3DApplication::SetMaterialTexture(DWORD i, const char* name) {
     if (i >= materialCount || !name) return;
+    if (meshMaterials[i].pTextureFilename) {
+        // Its texture is no longer one later materials may share.
+        for (auto it = materialOfTextureFile.begin(); it != materialOfTextureFile.end();)
+            it = it->second == i ? materialOfTextureFile.erase(it) : std::next(it);
+    }
     delete[] meshMaterials[i].pTextureFilename;
     meshMaterials[i].pTextureFilename = CopyTextureName(name);
     releaseAndClear(textures[i]);
     const char* kept = meshMaterials[i].pTextureFilename;
     if (!kept) return;
-    // An image is read once however many materials name it: they share its texture
-    // (or its failure), one reference each.
-    const auto earlier = materialOfTextureName.find(kept);
-    const char* earlierName = earlier != materialOfTextureName.end() && earlier->second != i
-                                  ? meshMaterials[earlier->second].pTextureFilename
-                                  : nullptr;
-    if (earlierName && std::strcmp(earlierName, kept) == 0) {
+    // An image file is read once however many materials name it, however they
+    // write its name: they share its texture (or its failure), one reference each.
+    const std::string file = TextureFileOf(kept);
+    const auto earlier = materialOfTextureFile.find(file);
+    if (earlier != materialOfTextureFile.end()) {
         textures[i] = textures[earlier->second];
         if (textures[i]) textures[i]->AddRef();
         return;
     }
-    materialOfTextureName[kept] = i;
+    materialOfTextureFile.emplace(file, i);
     if (FAILED(LoadTexture(device, kept, &textures[i]))) textures[i] = nullptr;
 }
 
 void CMyD3DApplication::FreeMaterialArrays() {
-    materialOfTextureName.clear();
+    materialOfTextureFile.clear();
     if (textures) {
         for (DWORD i = 0; i < materialCount; ++i) releaseAndClear(textures[i]);
     }

@@ -111,9 +111,9 @@ public:
     DWORD materialCount;
     DWORD markerMaterialCount;
     IDirect3DTexture9** textures;
-    // Per texture name, the first material given it since the arrays were made:
-    // later materials naming the same file share its texture.
-    std::unordered_map<std::string, DWORD> materialOfTextureName;
+    // Per texture file (FileIdentityOf), the first material given it since the
+    // arrays were made: later materials naming the same file share its texture.
+    std::unordered_map<std::string, DWORD> materialOfTextureFile;
     IDirect3DTexture9** markerTextures;
     D3DMATERIAL9* materials;
     D3DMATERIAL9* markerMaterials;

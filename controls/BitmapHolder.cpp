@@ -104,8 +104,9 @@ bool BitmapHolder::loadNamedImage(HWND target, const char* path) {
         std::strncpy(fileName, path, sizeof fileName - 1);
         fileName[sizeof fileName - 1] = 0;
     }
-    const bool bmp = std::strstr(path, ".bmp") != nullptr;
-    const bool pgm = std::strstr(path, ".pgm") != nullptr;
+    const int kinds = ImageKindsOfName(path);
+    const bool bmp = (kinds & kBmpName) != 0;
+    const bool pgm = (kinds & kPgmName) != 0;
     bool shown = bmp || pgm;
     if (bmp && !loadBmp(target, path)) {
         refuse(path, refusal);

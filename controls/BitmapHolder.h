@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstring>
+
 #include "BmpDecoder.h"
 #include "GreyImage.h"
 #include "ScrollBar.h"
@@ -15,6 +17,13 @@ inline bool FitsImageFileName(const char* name) {
     for (int i = 0; i < kImageFileNameSize; ++i)
         if (!name[i]) return true;
     return false;
+}
+
+// How the holder reads a named file: by the endings written in its name, as a
+// BMP, then as a PGM; a name holding neither is no image to it.
+enum ImageNameKinds { kNotAnImageName = 0, kBmpName = 1, kPgmName = 2 };
+inline int ImageKindsOfName(const char* name) {
+    return (std::strstr(name, ".bmp") ? kBmpName : 0) | (std::strstr(name, ".pgm") ? kPgmName : 0);
 }
 
 class BitmapHolder {

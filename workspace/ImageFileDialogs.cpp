@@ -92,7 +92,7 @@ char* BitmapHolder::openImageDialog(HWND owner) {
     if (!runDialog(owner, false, kImageFilter, "bmp,pgm", fileName, kImagePathCapacity)) return nullptr;
     char* path = copyOf(fileName);
     bool shown = false;
-    if (!std::strstr(path, ".bmp") && !std::strstr(path, ".pgm"))
+    if (ImageKindsOfName(path) == kNotAnImageName)
         refuse(path, "only .bmp and .pgm files can be shown");
     else
         shown = loadNamedImage(owner, path);

@@ -2,6 +2,8 @@
 // order of points against vertices when materials interleave.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "app_fixture.h"
 #include "ProcessOptions.h"
@@ -177,6 +179,42 @@ TEST_F(AppTest, MaterialsNamingOneImageShareOneTexture) {
     ASSERT_NE(nullptr, theApp.textures[0]);
     for (DWORD i = 0; i < 8; ++i) EXPECT_EQ(theApp.textures[0], theApp.textures[i]) << "material " << i;
     EXPECT_EQ(8u, referencesOf(theApp.textures[0]));
+}
+
+// Names written differently that lead to one file are one image: the view makes
+// its texture once for all of them, and the pane does not read it again for a
+// later spelling. Two files of one name in two folders stay two.
+TEST_F(AppTest, SpellingsOfOneImageFileShareOneTexture) {
+    // In the scratch folder, the working folder.
+    ASSERT_EQ(scratch("tiles.bmp"), writeBitmap("app/tiles.bmp", 64, 64));
+    std::filesystem::create_directory(scratch("sub"));
+    writeBitmap("app/sub/tiles.bmp", 32, 32);
+    std::filesystem::remove(scratch("link.bmp"));
+    std::filesystem::create_symlink("tiles.bmp", scratch("link.bmp"));
+    const struct {
+        std::string name;
+        DWORD firstNaming;  // the material whose texture it shares
+    } names[] = {
+        {"tiles.bmp", 0}, {"./tiles.bmp", 0}, {"././tiles.bmp", 0}, {scratch("tiles.bmp"), 0},
+        {"sub/../tiles.bmp", 0}, {"TILES.BMP", 0}, {"link.bmp", 0}, {"sub/tiles.bmp", 7}, {"sub/./tiles.bmp", 7},
+    };
+    TestMesh mesh = triangleMesh({0, 0, 1, 0, 0, 1}, "");
+    mesh.textures.clear();
+    for (const auto& n : names) mesh.textures.push_back(n.name);
+    const std::string file = scratch("spellings.x");
+    ASSERT_EQ(S_OK, writeMeshX(theApp.device, file, mesh));
+    ASSERT_EQ(MeshOpenResult::Opened, theApp.OpenMeshX(file.c_str()));
+    ASSERT_EQ(std::size(names), theApp.materialCount);
+    for (DWORD i = 0; i < theApp.materialCount; ++i) {
+        EXPECT_NE(nullptr, theApp.textures[i]) << names[i].name;
+        EXPECT_EQ(theApp.textures[names[i].firstNaming], theApp.textures[i]) << names[i].name;
+    }
+    ASSERT_NE(theApp.textures[0], theApp.textures[7]);
+    EXPECT_EQ(7u, referencesOf(theApp.textures[0]));
+    EXPECT_EQ(2u, referencesOf(theApp.textures[7]));
+    EXPECT_EQ(32, imageWidth()) << "the pane shows the last material's image";
+    EXPECT_STREQ("sub/tiles.bmp", theApp.imageGroup->getActiveBitmap()->fileName)
+        << "the pane read the image once, under its first spelling";
 }
 
 TEST_F(AppTest, OptimisingForTheVertexCacheStillKeepsTheVertexOrder) {

@@ -1,5 +1,7 @@
 // A mesh whose materials name an image that cannot be shown: the boxes that say
-// so come once for each name in an open, however many materials name it.
+// so come once for each file in an open, however many materials name it and
+// however they write its name.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +76,15 @@ TEST_F(MissingImages, EachNameThatCannotBeShownIsSaidOncePerOpen) {
         for (const std::string& text : missingBoxes("gone.bmp")) both.push_back(text);
         return both;
     }();
+    // One missing file written five ways, four times over.
+    std::vector<std::string> spellings;
+    for (int k = 0; k < 20; ++k)
+        spellings.push_back(std::vector<std::string>{"missing.bmp", "./missing.bmp", "././missing.bmp",
+                                                     "nowhere/../missing.bmp", "MISSING.bmp"}[k % 5]);
+    const std::vector<std::string> cutBoxes = {"ReadFile1 failed",
+                                               "Could not open File \"cut.bmp\": the file ends inside its header"};
+    std::vector<std::string> twoFolders = missingBoxes("missing.bmp");
+    for (const std::string& text : missingBoxes("sub/missing.bmp")) twoFolders.push_back(text);
     const struct {
         const char* file;
         std::string contents;
@@ -85,12 +96,20 @@ TEST_F(MissingImages, EachNameThatCannotBeShownIsSaidOncePerOpen) {
         // The image shown between two namings of the missing one stays shown.
         {"around.x", squareNaming({"missing.bmp", "image.bmp", "missing.bmp"}), missingBoxes("missing.bmp"), 48},
         {"references.x", squareReferring("missing.bmp", 5000), missingBoxes("missing.bmp"), 48},
+        // Names are compared by the file they lead to: a path, or the file itself
+        // where it exists (a link to it included).
+        {"spellings.x", squareNaming(spellings), missingBoxes("missing.bmp"), 48},
+        {"cut.x", squareNaming({"cut.bmp", "./cut.bmp", "link-to-cut.bmp", "././cut.bmp"}), cutBoxes, 48},
+        {"two-folders.x", squareNaming({"missing.bmp", "sub/missing.bmp", "./sub/missing.bmp"}), twoFolders, 48},
         // A new open says it again.
         {"twenty.x", squareNaming(twenty), missingBoxes("missing.bmp"), 48},
     };
     std::vector<std::vector<std::string>> seen(std::size(cases));
     std::vector<Step> steps = {at("make the meshes and the image", [this, &cases] {
         writeBitmap(path("image.bmp"), 48, 32, 0x2080C0);
+        std::ofstream(path("cut.bmp")) << "BM, cut";  // shorter than a file header
+        std::filesystem::remove(path("link-to-cut.bmp"));
+        std::filesystem::create_symlink("cut.bmp", path("link-to-cut.bmp"));
         for (const auto& c : cases) std::ofstream(path(c.file), std::ios::binary) << c.contents;
     })};
     for (size_t k = 0; k < std::size(cases); ++k) {
