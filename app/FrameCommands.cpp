@@ -90,6 +90,7 @@ void CMyD3DApplication::OpenMeshFileCommand() {
     MeshOpenResult result = MeshOpenResult::Opened;
     // A file that needs more memory than there is cannot be opened, like any other.
     try {
+        const InputGate::Operation load(inputGate, InputGate::Kind::Load);
         if (model3ds) result = Open3dsFile(chosen);
         CopyStringChars(initialDirectory, chosen, sizeof(initialDirectory));
         CutToFolder(initialDirectory);
@@ -198,6 +199,8 @@ void CMyD3DApplication::OptionsCommand(HWND frame) {
 void CMyD3DApplication::OpenBitmapCommand() {
     ImageWindow* pane = imageGroup ? imageGroup->getActiveWindow() : nullptr;
     if (!pane) return;
+    // Its dialog is owned by the frame; the boxes of the image it reads are not.
+    const InputGate::Operation load(inputGate, InputGate::Kind::Load);
     BitmapHolder* bitmap = pane->getBitmap();
     float oldWidth = 0.0f, oldHeight = 0.0f;
     const bool hadImage = ImageSizeOfPane(&oldWidth, &oldHeight);

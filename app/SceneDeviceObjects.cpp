@@ -46,7 +46,7 @@ HRESULT CMyD3DApplication::InitOnce() {
 
 HRESULT CMyD3DApplication::CreateDeviceResources() {
     // A load shows boxes of its own: what arrives meanwhile waits for it.
-    const InputGate::Operation load(inputGate);
+    const InputGate::Operation load(inputGate, InputGate::Kind::Load);
     if (font) font->CreateDeviceResources(device);
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* loadedAdjacency = nullptr;

@@ -103,8 +103,9 @@ CD3DApplication::~CD3DApplication() {}
 InputGate::Input FrameworkInput(UINT message, WPARAM wParam, bool frame) {
     switch (message) {
     case WM_COMMAND:
+        return LOWORD(wParam) == IDM_EXIT ? InputGate::Input::Close : InputGate::Input::Command;
     case WM_CLOSE:
-        return InputGate::Input::Command;
+        return InputGate::Input::Close;
     case WM_SIZE:
     case WM_ENTERSIZEMOVE:
     case WM_EXITSIZEMOVE:
@@ -112,7 +113,7 @@ InputGate::Input FrameworkInput(UINT message, WPARAM wParam, bool frame) {
         // layout and the device operations, which run as they come.
         return frame ? InputGate::Input::Command : InputGate::Input::Free;
     case WM_SYSCOMMAND:
-        return (wParam & 0xFFF0) == SC_CLOSE ? InputGate::Input::Command : InputGate::Input::Free;
+        return (wParam & 0xFFF0) == SC_CLOSE ? InputGate::Input::Close : InputGate::Input::Free;
     case WM_KEYDOWN:
     case WM_KEYUP:
         // Shift and Ctrl as the pane's clicks read them.

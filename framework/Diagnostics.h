@@ -5,7 +5,8 @@
 // Appends the text and a line end to "file.tst" in the working folder.
 void LogLine(const char* text);
 
-// Modal box captioned "Error" with the stop icon and one OK button.
+// Modal box captioned "Error" with the stop icon and one OK button. Neither box
+// is shown once the person chose to close during a load (InputGate::boxesGiveWay).
 void ShowErrorBox(const char* text);
 // Modal box captioned "Warning" with one OK button.
 void ShowWarningBox(const char* text);

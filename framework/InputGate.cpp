@@ -1,5 +1,6 @@
 #include "InputGate.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -42,7 +43,10 @@ bool InputGate::passesNow(Input input) const {
 
 bool InputGate::hold(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Input input) {
     if (input == Input::Free || isOwn(window, message, wParam, lParam) || passesNow(input)) return false;
-    if (!closed) held.push_back(MessageOf(window, message, wParam, lParam));
+    if (!closed) {
+        held.push_back(MessageOf(window, message, wParam, lParam));
+        closeWaits = closeWaits || input == Input::Close;
+    }
     return true;
 }
 
@@ -54,6 +58,11 @@ LRESULT InputGate::send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void InputGate::close() {
     closed = true;
     held.clear();
+    closeWaits = false;
+}
+
+bool InputGate::boxesGiveWay() const {
+    return closeWaits && std::find(sections.begin(), sections.end(), Kind::Load) != sections.end();
 }
 
 void InputGate::end() {
@@ -63,6 +72,7 @@ void InputGate::end() {
     // loop that ran the operation's message takes them.
     const std::vector<MSG> ready = std::move(held);
     held.clear();
+    closeWaits = false;
     for (const MSG& message : ready)
         if (IsWindow(message.hwnd)) PostMessageA(message.hwnd, message.message, message.wParam, message.lParam);
 }

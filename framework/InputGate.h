@@ -17,12 +17,14 @@ public:
     // What a message is to the gate.
     enum class Input {
         Free,     // painting, the trackball, the framework's bookkeeping: never waits
-        Command,  // a command of any window, a close, a size change: waits for every operation
+        Command,  // a command of any window, a size change: waits for every operation
+        Close,    // the close button, Exit, a close message: waits as a command does
         PaneEdit  // the pane's mouse, keys, scrolling and toolbar: waits for work under way
     };
     enum class Kind {
         Work,    // something is being read, written or rebuilt: everything that can change it waits
         Choice,  // the program only waits for a person to choose a file: the pane stays editable
+        Load,    // work that reads a mesh or an image: its boxes give way to a close that waits
     };
 
     // Marks an operation under way for as long as it lives.
@@ -77,6 +79,10 @@ public:
     LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The program has ended: what waits, and what still comes to wait, is dropped.
     void close();
+    // True when a box shown now is taken as answered, unseen: the person chose to
+    // close during a load, which then ends without its further boxes so that the
+    // close comes next.
+    bool boxesGiveWay() const;
 
     // The messages waiting, in the order they came.
     const std::vector<MSG>& waiting() const { return held; }
@@ -95,5 +101,6 @@ private:
     std::vector<Kind> sections;
     std::vector<MSG> held;
     std::vector<Expected> own;
+    bool closeWaits = false;  // a close is among the held messages
     bool closed = false;
 };

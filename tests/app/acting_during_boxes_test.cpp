@@ -1,7 +1,8 @@
 // A person acting while a load shows a box. The error boxes have no owner, so
 // the frame stays live: its close button takes a click and its menu opens.
 // Whatever arrives then waits until the load has finished or been refused,
-// and happens afterwards; the load's boxes keep their texts and captions.
+// and happens afterwards; the load's boxes keep their texts and captions. A
+// close ends the load's boxes: the load shows no further one.
 #include <filesystem>
 #include <fstream>
 
@@ -200,13 +201,15 @@ TEST_P(ActingDuringBoxes, WhatArrivesWaitsForTheLoadAndThenHappens) {
     append(steps, act(c.arrival));
     steps.push_back(boxUp(load.boxes[c.box]));
     steps.push_back(waits(c.arrival));
-    for (size_t k = c.box; k < load.boxes.size(); ++k)
-        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
     if (c.arrival == Arrival::CloseButton) {
-        playToTheEnd(steps);
+        // The load shows none of its further boxes: it ends, and the close follows.
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[c.box]) + "\"\n"));
+        EXPECT_EQ(playNotingBoxesToTheEnd(steps), std::vector<std::string>{});
         EXPECT_EQ(frame(), nullptr) << "the close waited for the load, then ended the program";
         return;
     }
+    for (size_t k = c.box; k < load.boxes.size(); ++k)
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(load.boxes[k]) + "\"\n"));
     append(steps, scenario("wait-idle\n"));
     steps.push_back(outcome(c.arrival, load));
     play(steps);
@@ -317,13 +320,15 @@ TEST_P(ActingDuringTheFirstLoad, WhatArrivesWaitsForItAndThenHappens) {
                                    at("the box to the front", [] { SetActiveWindow(topMessageBox()); })});
     steps.push_back(boxUp(boxes[0]));
     steps.push_back(waits(arrival));
-    for (const std::string& box : boxes)
-        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(box) + "\"\n"));
     if (arrival == Arrival::CloseButton) {
-        playToTheEnd(steps);
+        // The load shows none of its further boxes: it ends, and the close follows.
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(boxes[0]) + "\"\n"));
+        EXPECT_EQ(playNotingBoxesToTheEnd(steps), std::vector<std::string>{});
         EXPECT_EQ(frame(), nullptr) << "the close waited for the load, then ended the program";
         return;
     }
+    for (const std::string& box : boxes)
+        append(steps, scenario("answer-box OK caption=Error text=\"" + escaped(box) + "\"\n"));
     append(steps, scenario("wait-idle\n"));
     steps.push_back(at("the other mesh is open", [this] {
         EXPECT_EQ(std::string(theApp.meshFileName), path("other.x"));

@@ -8,6 +8,7 @@
 
 #include "ImageGroup.h"
 #include "program_session.h"
+#include "resource.h"
 
 using namespace session;
 using namespace plat::automation;
@@ -126,5 +127,76 @@ TEST_F(MissingImages, EachNameThatCannotBeShownIsSaidOncePerOpen) {
     }
     play(steps);
 }
+
+// How a person closes the program while a box is up.
+enum class CloseWay { CloseButton, Exit, EscAtTheView, CloseMessage };
+
+struct CloseCase {
+    const char* name;
+    CloseWay way;
+    bool edits;  // points moved before Open Bitmap's load, instead of Open File's
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Step> closeBy(CloseWay way) {
+    switch (way) {
+        case CloseWay::CloseButton:
+            // The click raised the frame over the box: the person brings the box back.
+            return {clickCaptionButton(HTCLOSE), at("the box to the front", [] { SetActiveWindow(topMessageBox()); })};
+        case CloseWay::Exit: return scenario(std::string("menu ") + kFrame + " \"File/Exit\"\n");
+        case CloseWay::EscAtTheView:
+            return {at("Esc's Exit reaches the view", [] { PostMessageA(view(), WM_COMMAND, MAKEWPARAM(IDM_EXIT, 1), 0); })};
+        case CloseWay::CloseMessage:
+            return {at("a close reaches the frame", [] { PostMessageA(frame(), WM_CLOSE, 0, 0); })};
+    }
+    return {};
+}
+
+class ClosingDuringALoad : public ProgramTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// Once the person has chosen to close at a load's first box, the load shows no
+// further box and ends as if they were answered; the close then runs, asking
+// about edits not saved.
+TEST_P(ClosingDuringALoad, EndsItsBoxesAndThenCloses) {
+    const CloseCase c = GetParam();
+    std::vector<std::string> forty;
+    for (int k = 0; k < 40; ++k) forty.push_back("missing" + std::to_string(k) + ".bmp");
+    std::vector<Step> steps = {at("make the meshes and images", [this, &forty] {
+        writeBitmap(path("base.bmp"), 32, 32, 0x808080);
+        ASSERT_TRUE(writeGridMeshX(path("base.x"), 1, "base.bmp"));
+        std::ofstream(path("forty.x"), std::ios::binary) << squareNaming(forty);
+        std::ofstream(path("cut.bmp")) << "BM, cut";  // shorter than a file header
+    })};
+    std::string firstBox;
+    if (c.edits) {
+        append(steps, openFile(path("base.x")));
+        steps.push_back(dragPoint({16, 40}, {24, 44}));
+        append(steps, scenario("answer-file " + quoted(path("cut.bmp")) + "\nmenu " + kFrame + " \"File/Open Bitmap\"\n"));
+        firstBox = "ReadFile1 failed";
+    } else {
+        append(steps, openFile(path("forty.x")));
+        firstBox = missingBoxes(forty[0])[0];
+    }
+    steps.push_back(boxUp(firstBox));
+    append(steps, closeBy(c.way));
+    steps.push_back(boxUp(firstBox));
+    append(steps, scenario("answer-box OK caption=Error text=" + session::quoted(firstBox) + "\n"));
+    const std::vector<std::string> later = playNotingBoxesToTheEnd(steps);
+    EXPECT_EQ(view(), nullptr) << "the close ran";
+    const std::vector<std::string> expected =
+        c.edits ? std::vector<std::string>{"Save changes to base.x?"} : std::vector<std::string>{};
+    EXPECT_EQ(later, expected);
+    EXPECT_EQ(std::string(theApp.meshFileName), path(c.edits ? "base.x" : "forty.x")) << "the load ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingDuringALoad,
+                         ::testing::Values(CloseCase{"CloseButton", CloseWay::CloseButton, false},
+                                           CloseCase{"Exit", CloseWay::Exit, false},
+                                           CloseCase{"EscAtTheView", CloseWay::EscAtTheView, false},
+                                           CloseCase{"CloseMessage", CloseWay::CloseMessage, false},
+                                           CloseCase{"CloseButtonWithEdits", CloseWay::CloseButton, true},
+                                           CloseCase{"ExitWithEdits", CloseWay::Exit, true}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

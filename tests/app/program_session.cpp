@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "image_files.h"
 #include "ImageGroup.h"
@@ -323,11 +324,31 @@ void ProgramTest::play(std::vector<Step> steps) {
 }
 
 void ProgramTest::playToTheEnd(std::vector<Step> steps) {
+    runToTheEnd(std::move(steps));
+    EXPECT_TRUE(scriptFinished()) << scriptFailure();
+}
+
+std::vector<std::string> ProgramTest::playNotingBoxesToTheEnd(std::vector<Step> steps) {
+    const auto texts = std::make_shared<std::vector<std::string>>();
+    Step watch{"note every box up to the end", [texts](std::string*) {
+                   if (HWND box = topMessageBox()) {
+                       texts->push_back(messageBoxText(box));
+                       if (!answerMessageBox(box, "OK")) answerMessageBox(box, "No");
+                   }
+                   return StepResult::Again;
+               }};
+    watch.timeoutMs = 600000;
+    steps.push_back(watch);
+    runToTheEnd(std::move(steps));
+    EXPECT_EQ(scriptFailure(), "");
+    return *texts;
+}
+
+void ProgramTest::runToTheEnd(std::vector<Step> steps) {
     std::vector<Step> start = scenario("wait-window [class=\"D3D Window Parent\" text=Murrelin]\nwait-idle\n");
     steps.insert(steps.begin(), start.begin(), start.end());
     runScript(std::move(steps));
     WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
-    EXPECT_TRUE(scriptFinished()) << scriptFailure();
 }
 
 }  // namespace session

@@ -94,10 +94,17 @@ protected:
     void play(std::vector<Step> steps);
     // The same for steps that end the program themselves.
     void playToTheEnd(std::vector<Step> steps);
+    // The same, answering every box that comes up after the steps until the
+    // program has ended (OK, or No to a question); returns their texts.
+    std::vector<std::string> playNotingBoxesToTheEnd(std::vector<Step> steps);
     std::string path(const std::string& name) const { return folder + "/" + name; }
 
     std::string folder;
     std::vector<std::string> failures;
+
+private:
+    // Starts the program with the steps and returns once it has ended.
+    void runToTheEnd(std::vector<Step> steps);
 };
 
 }  // namespace session

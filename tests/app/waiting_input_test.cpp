@@ -57,29 +57,11 @@ protected:
         return scenario("answer-file " + quoted(path("other.x")) + "\nmenu " + kFrame + " \"File/Open File\"\n");
     }
 
-    // Plays the steps and then lets the program end on its own, answering and
-    // noting every box that still comes up (a close that finds what a reset
-    // left behind says so in a box).
+    // Plays the steps and then closes the frame, answering and noting every box
+    // that still comes up (a close that finds what a reset left behind says so in a box).
     std::vector<std::string> playAndNoteBoxesAtTheEnd(std::vector<Step> steps) {
-        auto* late = new std::vector<std::string>();
         steps.push_back(at("close the frame", [] { PostMessageA(frame(), WM_CLOSE, 0, 0); }));
-        Step watch{"note every box up to the end", [late](std::string*) {
-                       if (HWND box = topMessageBox()) {
-                           late->push_back(messageBoxText(box));
-                           answerMessageBox(box, "OK");
-                       }
-                       return StepResult::Again;
-                   }};
-        watch.timeoutMs = 600000;
-        steps.push_back(watch);
-        std::vector<Step> start = scenario("wait-window [class=\"D3D Window Parent\" text=Murrelin]\nwait-idle\n");
-        steps.insert(steps.begin(), start.begin(), start.end());
-        runScript(std::move(steps));
-        WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
-        EXPECT_EQ(scriptFailure(), "");
-        std::vector<std::string> seen = *late;
-        delete late;
-        return seen;
+        return playNotingBoxesToTheEnd(std::move(steps));
     }
 };
 
