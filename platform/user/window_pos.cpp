@@ -243,7 +243,12 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL WINAPI BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+// Raises the window among its siblings and activates its top-level window.
+BOOL WINAPI BringWindowToTop(HWND hwnd) {
+    if (!SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) return FALSE;
+    activateWindow(hwnd, WA_ACTIVE);
+    return TRUE;
+}
 
 BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     Window* w = findWindow(hwnd);

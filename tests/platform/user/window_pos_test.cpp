@@ -153,6 +153,27 @@ TEST(WindowPos, InsertAfterOrdersSiblings) {
     EXPECT_EQ(order(), (std::vector<HWND>{b, a, c}));
 }
 
+// BringWindowToTop raises the window and activates it, or the top-level window of a child.
+TEST(WindowPos, BringWindowToTopRaisesAndActivatesTheTopLevelWindow) {
+    MessageRecorder rec;
+    rec.registerClass("PosWin");
+    HWND first = rec.createTop("PosWin", "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 400);
+    HWND firstChild = rec.createChild("PosWin", first, WS_VISIBLE, 0, 0, 10, 10);
+    HWND second = rec.createTop("PosWin", "second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 400);
+    HWND secondChild = rec.createChild("PosWin", second, WS_VISIBLE, 0, 0, 10, 10);
+    ASSERT_EQ(GetActiveWindow(), second);
+    ASSERT_EQ(GetTopWindow(nullptr), second);
+
+    EXPECT_TRUE(BringWindowToTop(first));
+    EXPECT_EQ(GetTopWindow(nullptr), first);
+    EXPECT_EQ(GetActiveWindow(), first);
+
+    EXPECT_TRUE(BringWindowToTop(secondChild));
+    EXPECT_EQ(GetActiveWindow(), second) << "a child's top-level window is activated";
+    EXPECT_EQ(GetTopWindow(nullptr), second);
+    EXPECT_EQ(GetTopWindow(first), firstChild);
+}
+
 TEST(WindowPos, ShowAndHideSendShowWindowAndReportPreviousState) {
     MessageRecorder rec;
     rec.registerClass("PosWin");
