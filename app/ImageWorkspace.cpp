@@ -11,13 +11,12 @@ namespace {
 void RefreshTheMesh() { theApp.RefreshMeshFromPoints(); }
 
 ImageGroup* CreateWorkspace(HWND frame, HINSTANCE instance) {
-    ImageGroup* group = addImageGroup(frame, instance, 300, 0, 300, 300);
+    ImageGroup* group = addImageGroup(frame, instance, 300, 0, 300, 300, &theApp.inputGate);
     group->setWindowPlacement("TexWnd", 300, 0, 300, 300);
     group->setMaxPoints(7000);
     group->setMaxImages(1000);
     group->setActiveWindowFlag(true);
     group->setMeshRefresh(RefreshTheMesh);
-    group->setInputGate(&theApp.inputGate);
     return group;
 }
 

@@ -77,7 +77,7 @@ HRESULT CD3DApplication::ReportError(HRESULT value, ErrorReportKind kind) {
         strncat(text, kExitEnding, sizeof(text) - strlen(text) - 1);
         MessageBoxA(nullptr, text, windowTitle, MB_ICONERROR | MB_OK);
         // Closed now, before the code that follows the report runs on.
-        if (d3dWindow != nullptr) inputGate.send(d3dWindow, WM_CLOSE, 0, 0);
+        if (d3dWindow != nullptr) CloseProgram();
     } else {
         if (kind == ErrorReportKind::SwitchToReference)
             strncat(text, kReferenceEnding, sizeof(text) - strlen(text) - 1);

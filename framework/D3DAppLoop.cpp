@@ -40,7 +40,7 @@ int CD3DApplication::Run() {
             }
         } else {
             if (deviceLost) Sleep(100);
-            if (active && FAILED(RenderFrame())) SendMessageA(d3dWindow, WM_CLOSE, 0, 0);
+            if (active && FAILED(RenderFrame())) CloseProgram();
         }
     }
     if (accelerators != nullptr) DestroyAcceleratorTable(accelerators);

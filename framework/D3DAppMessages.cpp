@@ -82,16 +82,15 @@ LRESULT CD3DApplication::HandleFrameworkMessage(HWND hWnd, UINT message, WPARAM 
     case WM_SYSCOMMAND:
         if (!windowed && IsSwallowedFullscreenSysCommand(wParam)) return 1;
         if ((wParam & 0xFFF0) == SC_CLOSE) {
-            // The close this turns into is part of it.
-            const InputGate::OwnMessage close(inputGate, hWnd, WM_CLOSE, 0, 0);
-            return DefWindowProcA(hWnd, message, wParam, lParam);
+            CloseProgram();
+            return 0;
         }
         break;
     case WM_COMMAND:
         if (OnFrameworkCommand(hWnd, LOWORD(wParam))) return 0;
         break;
     case WM_CLOSE:
-        OnFrameClose(hWnd);
+        CloseProgram();
         return 0;
     }
     return DefWindowProcA(hWnd, message, wParam, lParam);
@@ -160,14 +159,19 @@ bool CD3DApplication::OnFrameworkCommand(HWND hWnd, WORD command) {
         singleStep = true;
         return false;
     case IDM_EXIT:
-        inputGate.send(hWnd, WM_CLOSE, 0, 0);
+        CloseProgram();
         return true;
     }
     return false;
 }
 
-void CD3DApplication::OnFrameClose(HWND hWnd) {
-    // Nothing that waited runs once the program has ended.
+// Every close comes here: the frame's close button, Exit, a WM_CLOSE to the
+// frame or the view, a report that must end the program and a frame that cannot
+// be drawn. The frame goes with the view and the pane inside it, and nothing that
+// waited runs once the close has begun, not even what was already posted again.
+void CD3DApplication::CloseProgram() {
+    // A failure the close itself reports finds it under way.
+    if (inputGate.closing()) return;
     inputGate.close();
     ReleaseDevice();
     if (direct3D != nullptr) {
@@ -175,11 +179,15 @@ void CD3DApplication::OnFrameClose(HWND hWnd) {
         direct3D = nullptr;
     }
     ShutdownApp();
-    HMENU menu = GetMenu(hWnd);
-    if (menu != nullptr) DestroyMenu(menu);
-    DestroyWindow(hWnd);
+    HWND topWindow = frameWindow != nullptr ? frameWindow : d3dWindow;
+    if (frameWindow != nullptr) {
+        HMENU menu = GetMenu(frameWindow);
+        if (menu != nullptr) DestroyMenu(menu);
+    }
+    if (topWindow != nullptr) DestroyWindow(topWindow);
     PostQuitMessage(0);
     d3dWindow = nullptr;
+    frameWindow = nullptr;
 }
 
 void CD3DApplication::HandleSizeChange() {

@@ -235,6 +235,9 @@ HRESULT CD3DApplication::Create(HINSTANCE instance) {
     const HRESULT enumerated = deviceEnumerator.Enumerate();
     if (FAILED(enumerated)) return FailStartup(enumerated);
 
+    // From the first window until the device exists the program starts up: what
+    // arrives meanwhile (during a box of the start-up, say) waits for it.
+    const InputGate::Operation startingUp(inputGate);
     if (d3dWindow == nullptr) CreateWindows(instance);
     if (focusWindow == nullptr) focusWindow = d3dWindow;
 

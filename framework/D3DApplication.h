@@ -56,6 +56,8 @@ public:
     virtual void Pause(bool pause);
 
     HRESULT ReportError(HRESULT value, ErrorReportKind kind);
+    // Ends the program: the one way every close takes.
+    void CloseProgram();
 
     // Main loop and frame.
     HRESULT RenderFrame();
@@ -128,7 +130,6 @@ private:
     bool HideCursorWhenFullscreen();
     bool OnFrameworkCommand(HWND hWnd, WORD command);
     void MoveDeviceCursor();
-    void OnFrameClose(HWND hWnd);
     void RepaintWhilePaused();
     HRESULT RecoverWindowedDevice(HRESULT failure, bool deviceKept);
     void PlaceViewAtSavedBounds();

@@ -6,7 +6,9 @@
 // replace what the operation still reads and writes. Such a message waits, and
 // is posted again, in the order the messages came, once the outermost operation
 // has ended: it then reaches the loop that ran that operation's message, never
-// the modal loop of the operation itself.
+// the modal loop of the operation itself. Input held while a box or dialog
+// is up brings that window back to the front: the boxes have no owner, so a
+// click on the frame raises the frame over them.
 #pragma once
 #include <windows.h>
 
@@ -73,16 +75,19 @@ public:
     };
 
     // A window procedure asks this first. True: the message waits (the gate keeps
-    // it, to be posted again); false: it is handled now, inside a Handling.
+    // it, to be posted again) or, once the program is closing, is dropped; false:
+    // it is handled now, inside a Handling.
     bool hold(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Input input);
     // Sends the message as the program's own.
     LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The program has ended: what waits, and what still comes to wait, is dropped.
+    // The program is closing: what waits, what was already posted again and what
+    // still comes is dropped; only the program's own messages go through.
     void close();
     // True when a box shown now is taken as answered, unseen: the person chose to
     // close during a load, which then ends without its further boxes so that the
     // close comes next.
     bool boxesGiveWay() const;
+    bool closing() const { return closed; }
 
     // The messages waiting, in the order they came.
     const std::vector<MSG>& waiting() const { return held; }

@@ -13,9 +13,11 @@ std::vector<ImageGroup*>& imageGroups = *new std::vector<ImageGroup*>;
 int groupCount = 0;
 BYTE constructingImageGroup = 0;
 
-ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width, int height) {
+ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width, int height, InputGate* gate) {
     LogLine("adding an ImageWindow");
     ImageGroup* group = new ImageGroup(parent, instance, x, y, width, height);
+    // Gated before its pane can be found: the log's boxes may already be up.
+    group->setInputGate(gate);
     imageGroups.push_back(group);
     LogLine("Lookup check");
     findGroupByWindow(group->getActiveHwnd());

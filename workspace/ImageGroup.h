@@ -137,7 +137,8 @@ private:
     void hideAndShowActive();
 };
 
-ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width, int height);
+ImageGroup* addImageGroup(HWND parent, HINSTANCE instance, int x, int y, int width, int height,
+                          InputGate* gate = nullptr);
 ImageGroup* findGroupByWindow(HWND hwnd);
 ImageGroup* findGroupByBase(HWND hwnd);
 

@@ -131,8 +131,8 @@ protected:
         const std::string chooser = std::string("menu ") + kFrame + " ";
         switch (arrival) {
             case Arrival::CloseButton:
-                // The click raised the frame over the box: the person brings the box back.
-                return {clickCaptionButton(HTCLOSE), at("the box to the front", [] { SetActiveWindow(topMessageBox()); })};
+                // The click raised the frame over the box; the close it makes waits and brings the box back.
+                return {clickCaptionButton(HTCLOSE), boxInFront()};
             case Arrival::OpenX: return scenario("answer-file " + quoted(path("other.x")) + "\n" + chooser + "\"File/Open File\"\n");
             case Arrival::Open3ds:
                 return scenario("answer-file " + quoted(path("other.3ds")) + "\n" + chooser + "\"File/Open File\"\n");
@@ -316,8 +316,7 @@ TEST_P(ActingDuringTheFirstLoad, WhatArrivesWaitsForItAndThenHappens) {
     if (arrival == Arrival::OpenX)
         append(steps, scenario("answer-file " + quoted(path("other.x")) + "\nmenu " + kFrame + " \"File/Open File\"\n"));
     else
-        steps.insert(steps.end(), {clickCaptionButton(HTCLOSE),
-                                   at("the box to the front", [] { SetActiveWindow(topMessageBox()); })});
+        steps.insert(steps.end(), {clickCaptionButton(HTCLOSE), boxInFront()});
     steps.push_back(boxUp(boxes[0]));
     steps.push_back(waits(arrival));
     if (arrival == Arrival::CloseButton) {
@@ -341,6 +340,44 @@ TEST_P(ActingDuringTheFirstLoad, WhatArrivesWaitsForItAndThenHappens) {
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ActingDuringTheFirstLoad, ::testing::Values(Arrival::OpenX, Arrival::CloseButton),
                          [](const ::testing::TestParamInfo<Arrival>& info) { return arrivalName(info.param); });
+
+// The working folder's log is a link, which is not followed: every log line the
+// program writes as it starts gives a box, before the device exists. What a person
+// chooses meanwhile waits for the start-up as a whole, then happens.
+TEST_F(ActingDuringTheFirstLoad, OpenFileChosenBeforeTheDeviceExistsWaitsForTheStartUp) {
+    std::filesystem::create_symlink(path("nowhere.txt"), path("file.tst"));
+    const std::string logBox = "cant open file";
+    std::vector<Step> steps = {boxUp(logBox), at("make the other mesh", [this] {
+                                   writeBitmap(path("other.bmp"), 64, 64, 0x00A000);
+                                   ASSERT_TRUE(writeGridMeshX(path("other.x"), 2, "other.bmp"));
+                               })};
+    append(steps, scenario("answer-file " + quoted(path("other.x")) + "\nmenu " + kFrame + " \"File/Open File\"\n"));
+    steps.push_back(boxUp(logBox));
+    steps.push_back(waits(Arrival::OpenX));
+    steps.push_back(Step{"answer the log's boxes", [logBox](std::string* error) {
+                             HWND box = topMessageBox();
+                             if (!box) {
+                                 pumpUntilIdle();
+                                 box = topMessageBox();
+                             }
+                             if (!box) return StepResult::Done;
+                             if (messageBoxText(box) != logBox) {
+                                 *error = "a box saying " + messageBoxText(box);
+                                 return StepResult::Failed;
+                             }
+                             answerMessageBox(box, "OK");
+                             return StepResult::Again;
+                         }});
+    steps.push_back(at("the other mesh is open on the device", [this] {
+        std::filesystem::remove(path("file.tst"));
+        ASSERT_NE(theApp.device, nullptr);
+        EXPECT_EQ(std::string(theApp.meshFileName), path("other.x"));
+        ASSERT_NE(theApp.meshSlot.systemMesh, nullptr);
+        EXPECT_EQ(theApp.meshSlot.systemMesh->GetNumVertices(), 9u);
+        EXPECT_EQ(panePoints().size(), 9u);
+    }));
+    play(steps);
+}
 
 // Esc with moved points asks "Save changes to NAME?". The question is owned by
 // the frame, so a person cannot reach the menu meanwhile; a command another

@@ -113,6 +113,18 @@ Step boxUp(const std::string& text) {
                 }};
 }
 
+Step boxInFront() {
+    return at("the box is in front", [] {
+        HWND box = topMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(GetActiveWindow(), box) << "the box is the active window";
+        for (HWND w = GetTopWindow(nullptr); w != nullptr && w != box; w = GetWindow(w, GW_HWNDNEXT))
+            EXPECT_NE(w, frame()) << "the frame is above the box";
+        std::string why;
+        EXPECT_TRUE(userCanReach(box, &why)) << why;
+    });
+}
+
 Step clickCaptionButton(LRESULT hit) {
     return at("click a button of the frame's caption", [hit] {
         std::string why;

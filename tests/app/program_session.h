@@ -35,6 +35,9 @@ std::vector<Step> answerBox(const std::string& text, const std::string& button =
 Step clickInDialog(const std::string& caption, int id);
 // Waits, without answering, until the message box saying `text` is the one up.
 Step boxUp(const std::string& text);
+// The message box up is in front, active and above the frame, as the gate brings
+// it back when it holds what a person did on the frame or the pane.
+Step boxInFront();
 // A person's click on a button of the frame's caption (HTCLOSE, HTMAXBUTTON),
 // found where the frame says it is.
 Step clickCaptionButton(LRESULT hit);

@@ -4,6 +4,7 @@
 // the operation under way has ended, and then happens once, in order.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "ImageGroup.h"
@@ -27,11 +28,6 @@ std::vector<Step> answerMissingImageBoxes() {
     for (const char* box : kMissingImageBoxes)
         append(steps, scenario(std::string("answer-box OK caption=Error text=\"") + escaped(box) + "\"\n"));
     return steps;
-}
-
-// A click on the frame raised it over the box: the person brings the box back.
-Step boxToTheFront() {
-    return at("the box to the front", [] { SetActiveWindow(topMessageBox()); });
 }
 
 class WaitingInput : public ProgramTest {
@@ -79,7 +75,7 @@ TEST_P(ToolbarDuringALoad, TheZoomWaitsForTheLoadAndThenApplies) {
     const ZoomCase c = GetParam();
     std::vector<Step> steps = upToTheLoadsFirstBox();
     steps.push_back(clickToolbarButton(c.command));
-    steps.push_back(boxToTheFront());
+    steps.push_back(boxInFront());
     steps.push_back(boxUp(kMissingImageBoxes[0]));
     steps.push_back(at("the zoom waits", [] {
         EXPECT_EQ(theApp.imageGroup->getActiveWindow()->zoom, 1.0f);
@@ -116,7 +112,7 @@ TEST_P(SizeChangeDuringALoad, TheResetWaitsForTheLoadAndLeavesNothingBehind) {
         append(steps, scenario(std::string("resize ") + kFrame + " 900 800\n"));
     } else {
         steps.push_back(clickCaptionButton(HTMAXBUTTON));
-        steps.push_back(boxToTheFront());
+        steps.push_back(boxInFront());
     }
     steps.push_back(boxUp(kMissingImageBoxes[0]));
     steps.push_back(at("the device waits", [widthBefore] {
@@ -230,8 +226,90 @@ TEST_F(WaitingInput, AFatalCloseInsideAnOperationIsNotPutOff) {
     append(steps, scenario(std::string("answer-box OK text=") + quoted(fatal) + "\n"));
     playToTheEnd(steps);
     EXPECT_EQ(theApp.d3dWindow, nullptr) << "the program ended";
+    EXPECT_EQ(frame(), nullptr) << "frame and all";
     EXPECT_EQ(std::string(theApp.meshFileName), path("base.x")) << "nothing ran after the close";
 }
+
+// Esc pressed in the frame during a box, and Open File chosen after it: once the
+// box is answered Esc's Exit ends the program, frame and all, and the Open File
+// that waited behind it never runs.
+TEST_F(WaitingInput, NothingThatWaitedBehindAnExitRuns) {
+    std::vector<Step> steps = upToTheLoadsFirstBox();
+    append(steps, scenario(std::string("focus ") + kFrame + "\nkey escape\n"));
+    append(steps, openOtherMeshFromTheMenu());
+    steps.push_back(boxUp(kMissingImageBoxes[0]));
+    steps.push_back(at("Esc and Open File wait", [] {
+        const std::vector<MSG>& waiting = theApp.inputGate.waiting();
+        ASSERT_FALSE(waiting.empty());
+        EXPECT_EQ(waiting.front().message, static_cast<UINT>(WM_KEYDOWN));
+        EXPECT_EQ(waiting.front().wParam, static_cast<WPARAM>(VK_ESCAPE));
+        EXPECT_EQ(waiting.back().message, static_cast<UINT>(WM_COMMAND));
+        EXPECT_EQ(LOWORD(waiting.back().wParam), IDM_OPENFILE);
+    }));
+    append(steps, answerMissingImageBoxes());
+    playToTheEnd(steps);
+    EXPECT_EQ(frame(), nullptr) << "the program ended, frame and all";
+    EXPECT_EQ(theApp.device, nullptr);
+    EXPECT_EQ(std::string(theApp.meshFileName), path("lost.x")) << "Open File did not run after the close";
+}
+
+// A person presses in the pane while a box is up and lets go over the view or in
+// the pane. The press waits; once the box is answered a whole gesture is replayed,
+// half of one is not: the pane never keeps the mouse, and no point moves without
+// the button held.
+struct GestureCase {
+    const char* name;
+    bool releasedInThePane;
+    float pointXAfter;  // of point 0, which the press took
+};
+
+class GestureDuringABox : public WaitingInput, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(GestureDuringABox, IsReplayedWholeOrNotAtAll) {
+    const GestureCase c = GetParam();
+    const std::string folderBox = "Error: the name is a folder";
+    std::vector<Step> steps = {makeFiles()};
+    append(steps, openFile(path("base.x")));
+    steps.push_back(at("a folder of the chosen name", [this] { std::filesystem::create_directory(path("taken.x")); }));
+    append(steps, scenario("answer-file " + quoted(path("taken.x")) + "\nmenu " + kFrame + " \"File/Save As\"\n"));
+    steps.push_back(boxUp(folderBox));
+    steps.push_back(at("press on point 0 and move", [] {
+        ASSERT_EQ(panePoints()[0].x, 16.0f);
+        press(pane(), paneClientOf({16, 40}));
+        moveMouse(pane(), paneClientOf({12, 36}));
+    }));
+    steps.push_back(boxInFront());
+    steps.push_back(at("let go", [c] {
+        if (c.releasedInThePane) {
+            release(pane(), paneClientOf({12, 36}));
+        } else {
+            RECT client;
+            GetClientRect(view(), &client);
+            release(view(), POINT{client.right / 2, client.bottom / 2});
+        }
+        pumpUntilIdle();
+        EXPECT_EQ(panePoints()[0].x, 16.0f) << "nothing moved during the box";
+        EXPECT_FALSE(theApp.inputGate.waiting().empty());
+    }));
+    append(steps, scenario("answer-box OK text=" + quoted(folderBox) + "\nwait-idle\n"));
+    steps.push_back(at("the pointer moves on with no button held", [] {
+        moveMouse(pane(), paneClientOf({24, 30}));
+        pumpUntilIdle();
+        moveMouse(pane(), paneClientOf({28, 20}));
+        pumpUntilIdle();
+    }));
+    steps.push_back(at("the pane is still", [c] {
+        EXPECT_NE(GetCapture(), pane()) << "the pane does not keep the mouse";
+        EXPECT_EQ(panePoints()[0].x, c.pointXAfter);
+        EXPECT_TRUE(theApp.inputGate.waiting().empty());
+    }));
+    play(steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, GestureDuringABox,
+                         ::testing::Values(GestureCase{"OverTheView", false, 16.0f},
+                                           GestureCase{"InThePane", true, 12.0f}),
+                         [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
 
 // Points moved while the Open Mesh File dialog is up: that dialog has no owner,
 // so the pane takes edits. Once a file is chosen, "Save changes to NAME?" is

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "box_watcher.h"
 #include "frame_geometry.h"
 #include "recording_app.h"
 
@@ -176,6 +178,45 @@ TEST_F(LifecycleTest, MenuExitClosesTheProgram) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ("Shutdown", calls.back());
 }
+
+// Every way out ends the whole program the same way: the frame goes with the
+// view inside it, the application shuts down once, and the loop ends.
+struct WayOutCase {
+    const char* what;
+    void (*leave)(RecordingApp& app);
+};
+
+void PrintTo(const WayOutCase& c, std::ostream* out) { *out << c.what; }
+
+class WayOutTest : public LifecycleTest, public ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(WayOutTest, EndsTheWholeProgramOnce) {
+    BoxWatcher watcher;  // answers the box of a report that must end the program
+    app.TakeCalls();
+    const HWND frame = app.frameWindow, view = app.d3dWindow;
+    GetParam().leave(app);
+    EXPECT_EQ(0, app.Run());
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_FALSE(IsWindow(frame)) << "the frame went with the view";
+    EXPECT_EQ(nullptr, app.d3dWindow);
+    EXPECT_EQ(nullptr, app.frameWindow);
+    EXPECT_EQ(nullptr, app.device);
+    const Calls calls = app.TakeCalls();
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "Shutdown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, WayOutTest,
+    ::testing::Values(
+        WayOutCase{"Exit in the view", [](RecordingApp& a) { PostMessageA(a.d3dWindow, WM_COMMAND, IDM_EXIT, 0); }},
+        WayOutCase{"Exit in the frame", [](RecordingApp& a) { PostMessageA(a.frameWindow, WM_COMMAND, IDM_EXIT, 0); }},
+        WayOutCase{"close button", [](RecordingApp& a) { PostMessageA(a.frameWindow, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        WayOutCase{"WM_CLOSE to the frame", [](RecordingApp& a) { PostMessageA(a.frameWindow, WM_CLOSE, 0, 0); }},
+        WayOutCase{"WM_CLOSE to the view", [](RecordingApp& a) { PostMessageA(a.d3dWindow, WM_CLOSE, 0, 0); }},
+        WayOutCase{"a frame that cannot be drawn", [](RecordingApp& a) { a.failingFrame = 3; }},
+        WayOutCase{"a report that must end the program",
+                   [](RecordingApp& a) { a.ReportError(D3DAPPERR_RESETFAILED, ErrorReportKind::MustExit); }}),
+    testsupport::CaseName());
 
 TEST_F(LifecycleTest, AnimationCommandsDriveTheTimerAndSingleStep) {
     SendMessageA(app.d3dWindow, WM_COMMAND, IDM_TOGGLESTART, 0);

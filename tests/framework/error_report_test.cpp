@@ -49,12 +49,14 @@ TEST_P(ErrorReportTest, ShowsOneBoxWithTheTextAndTheTitle) {
     BoxWatcher watcher;
     RecordingApp app;
     app.windowTitle = "Title Of The App";
-    app.d3dWindow = MakeStandInView();
+    const HWND view = MakeStandInView();
+    app.d3dWindow = view;
     EXPECT_EQ(c.value, app.ReportError(c.value, c.kind));
     ASSERT_EQ(1u, watcher.boxes.size()) << c.what;
     EXPECT_EQ("Title Of The App", watcher.boxes[0].caption) << c.what;
     EXPECT_EQ(c.text, watcher.boxes[0].text) << c.what;
-    EXPECT_EQ(c.closes ? 1 : 0, closesReceived) << c.what;
+    EXPECT_EQ(c.closes, !IsWindow(view)) << c.what << ": the program closed";
+    EXPECT_EQ(c.closes ? Calls{"Shutdown"} : Calls{}, app.TakeCalls()) << c.what;
     EXPECT_EQ(c.closes, fatalErrorShown) << c.what;
 }
 
@@ -89,7 +91,7 @@ TEST(ErrorReport, LaterReportsAfterAFatalOneAreSilent) {
     EXPECT_EQ(E_FAIL, app.ReportError(E_FAIL, ErrorReportKind::Warning));
     EXPECT_EQ(E_FAIL, app.ReportError(E_FAIL, ErrorReportKind::MustExit));
     EXPECT_EQ(1u, watcher.boxes.size());
-    EXPECT_EQ(1, closesReceived);
+    EXPECT_EQ(Calls{"Shutdown"}, app.TakeCalls()) << "closed once";
 }
 
 TEST(ErrorReport, FatalReportBeforeTheViewExistsSendsNothing) {
@@ -114,7 +116,7 @@ TEST(StartUpFailure, NoUsableDeviceShowsOneBoxAndShutsDown) {
     ASSERT_EQ(1u, watcher.boxes.size());
     EXPECT_EQ("Varnholt: Texture Mapping in D3D", watcher.boxes[0].caption);
     EXPECT_EQ(std::string("Could not find any compatible Direct3D\ndevices.") + kExitEnding, watcher.boxes[0].text);
-    EXPECT_EQ(nullptr, app.d3dWindow) << "the view received WM_CLOSE";
+    EXPECT_EQ(nullptr, app.d3dWindow) << "the program closed";
     EXPECT_EQ(nullptr, app.direct3D);
     EXPECT_EQ(nullptr, app.device);
     EXPECT_EQ(Calls{"Shutdown"}, app.TakeCalls());

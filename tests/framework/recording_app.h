@@ -16,6 +16,8 @@ public:
     int framesRendered = 0;
     // Posts the exit command after this many frames (0: never).
     int exitAfterFrames = 0;
+    // The frame of this number cannot be drawn (0: every frame can).
+    int failingFrame = 0;
 
     RecordingApp() { deviceEnumerator.usesDepthBuffer = true; }
 
@@ -33,7 +35,7 @@ public:
         ++framesRendered;
         if (framesRendered == exitAfterFrames) PostMessageA(d3dWindow, WM_COMMAND, IDM_EXIT, 0);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
-        return S_OK;
+        return framesRendered == failingFrame ? E_FAIL : S_OK;
     }
     LRESULT MsgProcMain(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SIZE && d3dWindow != nullptr && windowed) LayOutHalves();
