@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,10 +140,12 @@ TEST_F(UnusualFiles, SaveAsNamesThatCannotBeWrittenAreSaidAndWriteNothing) {
         EXPECT_EQ(std::string(theApp.meshFileName), path("names/grid.x"));
     }));
 
-    // The working folder (the mesh's) is deleted under the program: a bare name is
-    // placed nowhere, least of all at the top of the disk.
+    // The working folder (the mesh's) is deleted under the program, and there is no
+    // home folder for the dialog to open in instead: a bare name is placed nowhere,
+    // least of all at the top of the disk.
     const std::string bare = "murrelin-bare-" + std::to_string(getpid());
     steps.push_back(at("delete the working folder", [this, bare] {
+        setenv("HOME", path("no-home").c_str(), 1);
         fs::remove_all(path("names"));
         fs::remove("/" + bare + ".3ds");
         fs::remove("/" + bare + ".x");
@@ -156,6 +159,17 @@ TEST_F(UnusualFiles, SaveAsNamesThatCannotBeWrittenAreSaidAndWriteNothing) {
         EXPECT_FALSE(fs::exists("/" + bare + ".3ds"));
         EXPECT_FALSE(fs::exists("/" + bare + ".x"));
         EXPECT_NE(theApp.meshSlot.systemMesh, nullptr);
+    }));
+    // With a home folder the dialog opens there, and a bare name is saved in the folder
+    // it shows.
+    steps.push_back(at("a home folder", [this] {
+        fs::create_directories(path("home"));
+        setenv("HOME", path("home").c_str(), 1);
+    }));
+    append(steps, saveAs(bare + ".3ds"));
+    steps.push_back(at("saved in the home folder, not at the top of the disk", [this, bare] {
+        EXPECT_TRUE(fs::is_regular_file(path("home/" + bare + ".3ds")));
+        EXPECT_FALSE(fs::exists("/" + bare + ".3ds"));
     }));
     play(steps);
 }
