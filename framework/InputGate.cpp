@@ -47,9 +47,7 @@ std::vector<MSG> WithoutHalfGestures(std::vector<MSG> messages) {
     std::vector<MSG> whole;
     std::vector<HWND> dropping;  // windows whose press was dropped, until their next press or release
     const auto isDropping = [&dropping](HWND w) {
-        for (HWND d : dropping)
-            if (d == w) return true;
-        return false;
+        return std::find(dropping.begin(), dropping.end(), w) != dropping.end();
     };
     for (size_t i = 0; i < messages.size(); ++i) {
         const MSG& m = messages[i];

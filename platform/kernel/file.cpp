@@ -408,8 +408,10 @@ UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR temp
     const int fd = createSideFile(*path ? hostPath(path) : std::string(), prefix ? prefix : "", &name);
     if (fd < 0 || name.size() >= MAX_PATH) {
         SetLastError(fd < 0 ? errorFromErrno(errno) : ERROR_INVALID_NAME);
-        if (fd >= 0) unlink(name.c_str());
-        if (fd >= 0) close(fd);
+        if (fd >= 0) {
+            close(fd);
+            unlink(name.c_str());
+        }
         return 0;
     }
     close(fd);
